@@ -1,0 +1,39 @@
+# cmake -DSRC=<npm ckeditor4> -DOVERLAY=<src/editor/ckeditor> -DDEST=<folder> -P StageCKEditor.cmake
+# Copies what the editor page needs at run time (no samples, no development files), lays our
+# overlay over it, and builds the moono-dark skin from moono-lisa plus our dark stylesheet.
+file(REMOVE_RECURSE ${DEST})
+file(MAKE_DIRECTORY ${DEST})
+file(COPY ${SRC}/ DESTINATION ${DEST}
+     PATTERN samples EXCLUDE
+     PATTERN "bender-runner.config.json" EXCLUDE
+     PATTERN "composer.json" EXCLUDE
+     PATTERN "bower.json" EXCLUDE
+     PATTERN "CHANGES.md" EXCLUDE
+     PATTERN "SECURITY.md" EXCLUDE)
+
+# moono-dark: the files of moono-lisa, then ours. A file of ours named <name>.append.css is
+# added to the end of moono-lisa's <name>.css, so the dark rules win over the stock ones;
+# any other file of ours replaces or adds the file of the same name.
+set(dark ${DEST}/skins/moono-dark)
+file(COPY ${SRC}/skins/moono-lisa/ DESTINATION ${dark})
+if(EXISTS ${OVERLAY}/skins/moono-dark)
+    file(GLOB_RECURSE ours RELATIVE ${OVERLAY}/skins/moono-dark ${OVERLAY}/skins/moono-dark/*)
+    foreach(rel IN LISTS ours)
+        if(rel MATCHES "^(.*)\\.append\\.css$")
+            file(READ ${OVERLAY}/skins/moono-dark/${rel} extra)
+            file(APPEND ${dark}/${CMAKE_MATCH_1}.css "\n${extra}")
+        else()
+            get_filename_component(dir ${dark}/${rel} DIRECTORY)
+            file(COPY ${OVERLAY}/skins/moono-dark/${rel} DESTINATION ${dir})
+        endif()
+    endforeach()
+endif()
+
+# Everything else of the overlay (config.js first of all) replaces the stock file.
+file(GLOB_RECURSE rest RELATIVE ${OVERLAY} ${OVERLAY}/*)
+foreach(rel IN LISTS rest)
+    if(NOT rel MATCHES "^skins/moono-dark/")
+        get_filename_component(dir ${DEST}/${rel} DIRECTORY)
+        file(COPY ${OVERLAY}/${rel} DESTINATION ${dir})
+    endif()
+endforeach()
