@@ -1,0 +1,30 @@
+#pragma once
+// The main window's toolbar commands: Open, Save, Clear, the Editor/Preview switch, Print and
+// Help. Window_Main owns one and forwards each button's Action to the method of the same name;
+// the commands reach the window's controls through its public members and the platform only
+// through WindowServices.
+
+class Window_Main;
+class WindowServices;
+
+class MainCommands {
+public:
+    MainCommands(Window_Main& window, WindowServices& services);
+
+    void tsButton_Open_Action();
+    void tsButton_Editor_Action();
+    void tsButton_Preview_Action();
+    void tsButton_Save_Action();
+    void tsButton_Print_Action();
+    void tsButton_Clear_Action();
+    void tsButton_Help_Action();
+
+    /// Loads the editor's last reported document into the preview view.
+    void RefreshPreview();
+    /// Prints the preview view's page through the platform's print dialog.
+    void PrintHTMLViewer();
+
+private:
+    Window_Main& window_;
+    WindowServices& services_;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The platform services the main window's commands use: dialogs, message box, clipboard,
+// pop-up menus, printing and deferred calls. Window_Main owns one; the real one talks to wx,
+// tests put in a scripted one so every command path runs without a person at the screen.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class wxWebView;
+
+class WindowServices {
+public:
+    virtual ~WindowServices() = default;
+
+    /// Shows a pop-up menu with its top left corner at the screen point (x, y); an item "-"
+    /// is a separator. Returns the chosen item's text, or nothing when the menu is dismissed.
+    virtual std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
+                                                 int y) = 0;
+    /// Modal open-file dialog for plain-text files, single selection.
+    virtual std::optional<std::filesystem::path> chooseFileToOpen() = 0;
+    /// Modal save-file dialog, no type filter, proposing `proposedName`.
+    virtual std::optional<std::filesystem::path>
+    chooseFileToSave(const std::string& proposedName) = 0;
+    /// Modal message box with one text and an OK button.
+    virtual void showMessage(const std::string& text) = 0;
+    /// The clipboard's text (UTF-8), or nothing when it holds no text.
+    virtual std::optional<std::string> clipboardText() = 0;
+    virtual void setClipboardText(const std::string& text) = 0;
+    /// Prints the view's current page with the platform's print dialog.
+    virtual void printWebView(wxWebView& view) = 0;
+    /// Runs `fn` once on the user-interface thread after `milliseconds`.
+    virtual void callLater(int milliseconds, std::function<void()> fn) = 0;
+};
