@@ -2,14 +2,14 @@
 // The main window's toolbar commands: Open, Save, Clear, the Editor/Preview switch, Print and
 // Help. Window_Main owns one and forwards each button's Action to the method of the same name;
 // the commands reach the window's controls through its public members and the platform only
-// through WindowServices.
+// through the window's WindowServices (Window_Main::services()), asked afresh on every use so
+// a test can swap them.
 
 class Window_Main;
-class WindowServices;
 
 class MainCommands {
 public:
-    MainCommands(Window_Main& window, WindowServices& services);
+    explicit MainCommands(Window_Main& window);
 
     void tsButton_Open_Action();
     void tsButton_Editor_Action();
@@ -26,5 +26,4 @@ public:
 
 private:
     Window_Main& window_;
-    WindowServices& services_;
 };
