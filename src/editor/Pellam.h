@@ -1,0 +1,79 @@
+#pragma once
+// The editor component as a window sees it: a panel holding the CKEditor view (Pellamvw1) and a
+// one-pixel web view used only to print the document. The container keeps the document and the
+// CKEditor version the view last reported and turns the view's events into its own.
+//
+// Opening: the container's open handling (ckMode fixed from ckStartupMode, the print view laid
+// out, Open raised) runs once, on the first turn of the event loop after construction
+// (CallAfter), so the owner has set ckStartupMode and its handlers by then.
+//
+// The owning window owns the Pellam; the Pellam owns both child views.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <wx/panel.h>
+
+class Pellamvw;
+class wxWebView;
+class wxWebViewEvent;
+
+class Pellam : public wxPanel {
+public:
+    Pellam(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+           const wxSize& size = wxSize(300, 300));
+    ~Pellam() override;
+
+    bool ckAllowSource = true;
+    bool ckIsReadOnly = false;
+    std::string ckLanguage;
+    std::string ckSkin;
+    int64_t ckStartupMode = 0;
+    std::string ckToolbar;
+    /// The document as the editor last reported it; writing it does not change the editor.
+    std::string rawHTML;
+
+    /// CKEditor's version from the last ready report; empty before the first one.
+    std::string ckVersion() const;
+    /// Writing the version has no effect.
+    void ckVersion(const std::string&);
+
+    /// Rebuilds the editor page around `html` (rawHTML when empty) with the current settings.
+    void reloadEditor(const std::string& html);
+    /// Replaces CKEditor's document without rebuilding the page; empty leaves it unchanged.
+    void loadData(const std::string& html, bool scrollWhenReady);
+    void insertHTML(const std::string& html);
+    void insertText(const std::string& text);
+    void scrollTop();
+    void scrollBottom();
+    /// Has no effect in the page; kept for the component's public face.
+    void source();
+
+    std::function<void(const std::string&)> ckDataChanged;
+    std::function<void(const std::string&)> ckError;
+    std::function<void(const std::string&)> ckReady;
+    std::function<void()> ckResized;
+    std::function<void()> Open;
+
+    Pellamvw* Pellamvw1 = nullptr;
+    wxWebView* htmlPrint = nullptr;
+
+    /// Replaces the real print (wxWebView::Print, a modal dialog) so tests can see a print
+    /// happen; an empty handler restores the real one.
+    static void setPrintHandlerForTesting(std::function<void(wxWebView&)> handler);
+
+private:
+    void openHandling();
+    void htmlPrint_DocumentComplete(wxWebViewEvent& event);
+    void Pellamvw1_ckReady(const std::string& version);
+    void Pellamvw1_ckDataChanged(const std::string& html);
+    void Pellamvw1_ckError(const std::string& message);
+    void Pellamvw1_ckResized();
+    void Pellamvw1_ckPrint();
+    void onSize(wxSizeEvent& event);
+
+    int64_t ckMode = 0;
+    std::string ck_Version;
+    bool opened_ = false;
+    bool printPending_ = false;
+};
