@@ -1,0 +1,34 @@
+#pragma once
+// The real platform services of a window: wx pop-up menus, file dialogs, message box, the
+// system clipboard, web view printing and one-shot timers. The window owns this object; the
+// owner window is referenced, not owned, and must outlive it.
+
+#include "WindowServices.h"
+
+#include <memory>
+#include <vector>
+
+class wxWindow;
+class OneShotCall;
+
+class WxWindowServices : public WindowServices {
+public:
+    explicit WxWindowServices(wxWindow* owner);
+    ~WxWindowServices() override;
+
+    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
+                                         int y) override;
+    std::optional<std::filesystem::path> chooseFileToOpen() override;
+    std::optional<std::filesystem::path>
+    chooseFileToSave(const std::string& proposedName) override;
+    void showMessage(const std::string& text) override;
+    std::optional<std::string> clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+    void printWebView(wxWebView& view) override;
+    /// Pending calls die with this object, so a call never reaches a window that has gone.
+    void callLater(int milliseconds, std::function<void()> fn) override;
+
+private:
+    wxWindow* owner_;
+    std::vector<std::unique_ptr<OneShotCall>> pending_;
+};
