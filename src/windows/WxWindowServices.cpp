@@ -18,12 +18,16 @@ WxWindowServices::~WxWindowServices() = default;
 std::optional<std::string> WxWindowServices::popupMenu(const std::vector<std::string>&, int, int) {
     return std::nullopt;
 }
-std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() { return std::nullopt; }
+std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
+    return std::nullopt;
+}
 std::optional<std::filesystem::path> WxWindowServices::chooseFileToSave(const std::string&) {
     return std::nullopt;
 }
 void WxWindowServices::showMessage(const std::string&) {}
-std::optional<std::string> WxWindowServices::clipboardText() { return std::nullopt; }
+std::optional<std::string> WxWindowServices::clipboardText() {
+    return std::nullopt;
+}
 void WxWindowServices::setClipboardText(const std::string&) {}
 void WxWindowServices::printWebView(wxWebView&) {}
 void WxWindowServices::callLater(int, std::function<void()>) {}

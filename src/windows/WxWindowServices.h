@@ -19,8 +19,7 @@ public:
     std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
                                          int y) override;
     std::optional<std::filesystem::path> chooseFileToOpen() override;
-    std::optional<std::filesystem::path>
-    chooseFileToSave(const std::string& proposedName) override;
+    std::optional<std::filesystem::path> chooseFileToSave(const std::string& proposedName) override;
     void showMessage(const std::string& text) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
