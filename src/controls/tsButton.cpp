@@ -1,0 +1,192 @@
+#include "tsButton.h"
+
+#include "BundlePicture.h"
+#include "GraphicsContextSurface.h"
+
+#include <memory>
+#include <vector>
+#include <wx/base64.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/settings.h>
+
+namespace {
+std::optional<bool>& darkOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+
+// Appends the picture decoded from `base64` (if any) to `bitmaps`. Undecodable data adds
+// nothing, so a bad string leaves the icon as it was rather than breaking the paint.
+void appendDecoded(const std::string& base64, std::vector<wxBitmap>& bitmaps) {
+    if (base64.empty())
+        return;
+    wxMemoryBuffer bytes = wxBase64Decode(base64.data(), base64.size(), wxBase64DecodeMode_Relaxed);
+    if (bytes.IsEmpty())
+        return;
+    wxMemoryInputStream stream(bytes.GetData(), bytes.GetDataLen());
+    wxLogNull quiet;
+    wxImage image(stream, wxBITMAP_TYPE_ANY);
+    if (image.IsOk())
+        bitmaps.emplace_back(image);
+}
+
+// One bundle whose logical size is that of the first bitmap, the others serving as its
+// higher-resolution representations.
+wxBitmapBundle bundleOf(const std::vector<wxBitmap>& bitmaps) {
+    if (bitmaps.size() == 1)
+        return wxBitmapBundle::FromBitmap(bitmaps.front());
+    wxVector<wxBitmap> list(bitmaps.begin(), bitmaps.end());
+    return wxBitmapBundle::FromBitmaps(list);
+}
+} // namespace
+
+tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
+    // Unpainted parts show the toolbar strip behind; this has to be chosen before Create.
+    SetBackgroundStyle(IsTransparentBackgroundSupported() ? wxBG_STYLE_TRANSPARENT
+                                                          : wxBG_STYLE_PAINT);
+    Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
+    wxInitAllImageHandlers();
+
+    Bind(wxEVT_PAINT, &tsButton::onPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &tsButton::onLeftDown, this);
+    // A quick second click arrives as a double click instead of a press; it is a press all the
+    // same.
+    Bind(wxEVT_LEFT_DCLICK, &tsButton::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &tsButton::onLeftUp, this);
+    Bind(wxEVT_ENTER_WINDOW, &tsButton::onEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &tsButton::onLeave, this);
+    Bind(wxEVT_MOTION, &tsButton::onMotion, this);
+    Bind(wxEVT_MOUSEWHEEL, &tsButton::onWheel, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &tsButton::onCaptureLost, this);
+
+    // The host sets the design values and attaches its handlers right after construction;
+    // the opening comes after that, like a control's open event when its window opens.
+    CallAfter([this] { RunOpening(); });
+}
+
+tsButton::~tsButton() {
+    if (HasCapture())
+        ReleaseMouse();
+}
+
+bool tsButton::DesktopIsDark() {
+    if (darkOverride())
+        return *darkOverride();
+    return wxSystemSettings::GetAppearance().IsDark();
+}
+
+void tsButton::OverrideDesktopDark(std::optional<bool> dark) {
+    darkOverride() = dark;
+}
+
+void tsButton::RunOpening() {
+    if (opened_)
+        return;
+    opened_ = true;
+    handleOpening();
+}
+
+bool tsButton::Enable(bool enable) {
+    const bool changed = wxWindow::Enable(enable);
+    if (changed && !enable && (mouseOver() || mouseDown())) {
+        // A disabled button gets no leave event; without this it would keep a stale hover look.
+        if (HasCapture())
+            ReleaseMouse();
+        ResetButton();
+    }
+    if (changed)
+        Refresh();
+    return changed;
+}
+
+bool tsButton::controlEnabled() const {
+    return IsThisEnabled();
+}
+
+bool tsButton::desktopIsDark() const {
+    return DesktopIsDark();
+}
+
+PicturePtr tsButton::lightIcon() const {
+    return Icon.IsOk() ? std::make_shared<BundlePicture>(Icon) : nullptr;
+}
+
+PicturePtr tsButton::darkIcon() const {
+    return IconDk.IsOk() ? std::make_shared<BundlePicture>(IconDk) : nullptr;
+}
+
+void tsButton::requestRepaint() {
+    Refresh(true);
+}
+
+void tsButton::BuildIconsFromData() {
+    std::vector<wxBitmap> dark;
+    appendDecoded(IconData_x1Dk(), dark);
+    appendDecoded(IconData_x2Dk(), dark);
+    if (!dark.empty())
+        IconDk = bundleOf(dark);
+
+    std::vector<wxBitmap> light;
+    appendDecoded(IconData_x1(), light);
+    appendDecoded(IconData_x2(), light);
+    if (!light.empty())
+        Icon = bundleOf(light);
+}
+
+wxSize tsButton::DoGetBestSize() const {
+    return FromDIP(wxSize(80, 38));
+}
+
+void tsButton::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (!gc)
+        return;
+    const wxSize size = GetClientSize();
+    GraphicsContextSurface surface(*gc, size.x, size.y);
+    handlePaint(surface);
+}
+
+void tsButton::onLeftDown(wxMouseEvent& event) {
+    if (handleMouseDown(event.GetX(), event.GetY())) {
+        if (!HasCapture())
+            CaptureMouse();
+    } else {
+        event.Skip();
+    }
+}
+
+void tsButton::onLeftUp(wxMouseEvent& event) {
+    // Let go of the pointer before the host hears of the click: its Action may open a menu.
+    if (HasCapture())
+        ReleaseMouse();
+    handleMouseUp(event.GetX(), event.GetY());
+}
+
+void tsButton::onEnter(wxMouseEvent&) {
+    handleMouseEnter();
+}
+
+void tsButton::onLeave(wxMouseEvent&) {
+    handleMouseExit();
+}
+
+void tsButton::onMotion(wxMouseEvent& event) {
+    // Moving with the button held is a drag, which the button ignores.
+    if (event.Dragging())
+        return;
+    handleMouseMove();
+}
+
+void tsButton::onWheel(wxMouseEvent& event) {
+    event.Skip();
+}
+
+void tsButton::onCaptureLost(wxMouseCaptureLostEvent&) {
+    // Another window took the pointer in the middle of a press: treat it as the pointer leaving.
+    handleMouseExit();
+}

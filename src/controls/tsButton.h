@@ -1,0 +1,60 @@
+#pragma once
+// The owner-drawn toolbar button. A thin wx window around ButtonModel (properties, events, mouse
+// state machine): it forwards the mouse to the model, paints through wxGraphicsContext, lets its
+// parent show through where it does not paint, and never takes the keyboard focus.
+//
+// Use: create it, assign Icon, set the design values (ButtonType before Pressed), then attach the
+// event handlers (Action, MouseDown, ...). Colours are Color values, 0xRRGGBB.
+// The opening (icons from IconData, Open event) runs on the next turn of the event loop.
+
+#include "ButtonModel.h"
+
+#include <optional>
+#include <wx/bmpbndl.h>
+#include <wx/window.h>
+
+class tsButton : public wxWindow, public ButtonModel {
+public:
+    tsButton(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+             const wxSize& size = wxDefaultSize);
+    ~tsButton() override;
+
+    /// Icon for the light appearance, and for the dark one when IconDk is empty.
+    wxBitmapBundle Icon;
+    /// Icon for the dark appearance.
+    wxBitmapBundle IconDk;
+
+    /// The dark query used at every paint: the desktop's appearance unless overridden.
+    static bool DesktopIsDark();
+    /// Tests force the appearance with true or false; std::nullopt returns to the desktop's.
+    static void OverrideDesktopDark(std::optional<bool> dark);
+
+    /// Runs the opening now unless it already ran (it otherwise runs on the next event turn).
+    void RunOpening();
+
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+    bool Enable(bool enable = true) override;
+
+    bool controlEnabled() const override;
+    bool desktopIsDark() const override;
+    PicturePtr lightIcon() const override;
+    PicturePtr darkIcon() const override;
+
+protected:
+    void requestRepaint() override;
+    void BuildIconsFromData() override;
+    wxSize DoGetBestSize() const override;
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onEnter(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onWheel(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+
+    bool opened_ = false;
+};

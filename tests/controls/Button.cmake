@@ -1,0 +1,5 @@
+htmled_add_unit_test(button_core_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/ButtonModelTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ButtonPainterTest.cpp
+    LIBS controls_core)
