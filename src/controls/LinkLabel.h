@@ -1,0 +1,58 @@
+#pragma once
+// A text label that acts as a hyperlink: link colour at rest, highlight colour and a pointing
+// hand while the pointer is over it or a press is held, and a completed click (released
+// strictly inside the label) opens `URL` with the user's default application.
+//
+// Built on wx's generic static text, which (unlike the GTK label) is a real window: it gets
+// enter, leave and button events and shows its own cursor. It paints its own background, so
+// a host drawing behind it sets the label's background colour to match.
+//
+// Use: create it, set the properties, attach the handlers. The opening (underline, link colour,
+// Open event) runs on the next turn of the event loop, after the owner's setup.
+
+#include "Color.h"
+
+#include <functional>
+#include <string>
+#include <wx/generic/stattextg.h>
+
+class LinkLabel : public wxGenericStaticText {
+public:
+    LinkLabel(wxWindow* parent, wxWindowID id, const wxString& label,
+              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+              long style = 0);
+
+    Color HighlightColor = 0xFF0000;
+    Color LinkColor = 0x0000FF;
+    /// Read once, at the opening.
+    bool UnderlineLink = true;
+    /// The address a completed click hands to the operating system.
+    std::string URL;
+
+    std::function<void(int x, int y)> MouseDown;
+    std::function<void()> MouseEnter;
+    std::function<void()> MouseExit;
+    std::function<void(int x, int y)> MouseUp;
+    std::function<void()> Open;
+
+    /// Runs the opening now unless it already ran.
+    void RunOpening();
+
+    /// Whether a release at (x, y) on a label of this size completes a click: strictly
+    /// inside, so a release on an edge opens nothing.
+    static bool releaseIsInside(int x, int y, int width, int height);
+
+    /// Replaces the real opening of addresses (the default browser) so tests can see it;
+    /// an empty handler restores the real one.
+    static void setUrlOpenerForTesting(std::function<void(const std::string&)> opener);
+
+private:
+    void showColor(Color color);
+    void onEnter(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+
+    bool opened_ = false;
+};
