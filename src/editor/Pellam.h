@@ -75,5 +75,5 @@ private:
     int64_t ckMode = 0;
     std::string ck_Version;
     bool opened_ = false;
-    bool printPending_ = false;
+    int printsPending_ = 0;
 };

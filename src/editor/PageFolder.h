@@ -1,0 +1,17 @@
+#pragma once
+// The folder that holds this process's editor pages: made inside the temporary folder on first
+// use, readable and writable by its owner only, and removed with its content when the process
+// ends. Two running editors therefore never overwrite or delete each other's pages, and nobody
+// else can plant a file or a link where a page is about to be written.
+
+#include <filesystem>
+#include <optional>
+
+class PageFolder {
+public:
+    /// The folder, made on the first call; nothing when the temporary folder cannot take it.
+    static std::optional<std::filesystem::path> path();
+
+    /// Removes the folder and its content now; the next path() makes a new one.
+    static void remove();
+};

@@ -1,0 +1,86 @@
+#include "Pellamvw.h"
+
+#include <webkit2/webkit2.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+namespace {
+WebKitWebView* nativeView(wxWebView* web) {
+    return WEBKIT_WEB_VIEW(web->GetNativeBackend());
+}
+} // namespace
+
+Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER) {
+    web_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(web_, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    openView();
+
+    // The request transport: the bridge and its handler exist before the first page loads.
+    // Registered through WebKit directly, since wx's own registration runs a script in a
+    // nested event loop.
+    auto* manager = webkit_web_view_get_user_content_manager(nativeView(web_));
+    contentManager_ = manager;
+    const std::string handler(messageHandlerName);
+    g_signal_connect(manager, ("script-message-received::" + handler).c_str(),
+                     G_CALLBACK(&Pellamvw::onScriptMessage), this);
+    webkit_user_content_manager_register_script_message_handler(manager, handler.c_str());
+    WebKitUserScript* bridge =
+        webkit_user_script_new(bridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, bridge);
+    webkit_user_script_unref(bridge);
+
+    web_->Bind(wxEVT_WEBVIEW_LOADED, &Pellamvw::onLoaded, this);
+    web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &Pellamvw::onTitleChanged, this);
+
+    CallAfter([this] { loadFirstPage(); });
+}
+
+Pellamvw::~Pellamvw() {
+    // The web view outlives this body by a little (children go in wxWindow's destructor).
+    g_signal_handlers_disconnect_by_data(contentManager_, this);
+}
+
+void Pellamvw::onScriptMessage(void*, void* result, void* self) {
+    auto* view = static_cast<Pellamvw*>(self);
+    JSCValue* value =
+        webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result));
+    std::string message;
+    if (jsc_value_is_string(value)) {
+        gchar* text = jsc_value_to_string(value);
+        message = text;
+        g_free(text);
+    }
+    // Handled on the next turn of the loop, outside WebKit's callback; queued calls die with
+    // the view.
+    view->CallAfter([view, message = std::move(message)] { view->handleChanges(message); });
+}
+
+void Pellamvw::onLoaded(wxWebViewEvent& event) {
+    event.Skip();
+    // A new web view reports a load of about:blank; only our own pages get an editor.
+    if (event.GetURL().StartsWith("about:"))
+        return;
+    documentComplete();
+}
+
+void Pellamvw::onTitleChanged(wxWebViewEvent& event) {
+    event.Skip();
+    handleChanges(event.GetString().utf8_string());
+}
+
+void Pellamvw::runScript(const std::string& script) {
+    webkit_web_view_evaluate_javascript(nativeView(web_), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void Pellamvw::loadPage(const std::filesystem::path& file) {
+    web_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native()))));
+}
