@@ -12,7 +12,8 @@ file(COPY ${SRC}/ DESTINATION ${DEST}
      PATTERN "SECURITY.md" EXCLUDE)
 
 # moono-dark: the files of moono-lisa, then ours. A file of ours named <name>.append.css is
-# added to the end of moono-lisa's <name>.css, so the dark rules win over the stock ones;
+# added to the end of moono-lisa's <name>.css and of its browser variants (<name>_gecko.css,
+# <name>_ie.css, ...), so the dark rules win over the stock ones whichever file CKEditor picks;
 # any other file of ours replaces or adds the file of the same name.
 set(dark ${DEST}/skins/moono-dark)
 file(COPY ${SRC}/skins/moono-lisa/ DESTINATION ${dark})
@@ -20,8 +21,12 @@ if(EXISTS ${OVERLAY}/skins/moono-dark)
     file(GLOB_RECURSE ours RELATIVE ${OVERLAY}/skins/moono-dark ${OVERLAY}/skins/moono-dark/*)
     foreach(rel IN LISTS ours)
         if(rel MATCHES "^(.*)\\.append\\.css$")
+            set(base ${CMAKE_MATCH_1})
             file(READ ${OVERLAY}/skins/moono-dark/${rel} extra)
-            file(APPEND ${dark}/${CMAKE_MATCH_1}.css "\n${extra}")
+            file(GLOB variants ${dark}/${base}_*.css)
+            foreach(target ${dark}/${base}.css ${variants})
+                file(APPEND ${target} "\n${extra}")
+            endforeach()
         else()
             get_filename_component(dir ${dark}/${rel} DIRECTORY)
             file(COPY ${OVERLAY}/skins/moono-dark/${rel} DESTINATION ${dir})
