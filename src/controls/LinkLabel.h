@@ -14,7 +14,12 @@
 
 #include <functional>
 #include <string>
+// The platform label first: the generic header alone leaves wxStaticText undefined for
+// everyone who includes it later.
+// clang-format off
+#include <wx/stattext.h>
 #include <wx/generic/stattextg.h>
+// clang-format on
 
 class LinkLabel : public wxGenericStaticText {
 public:
