@@ -1,0 +1,230 @@
+// The editor container with the real web engine and the real CKEditor, under Xvfb. One frame
+// and one container serve the whole suite, since each CKEditor start costs a second or two.
+
+#include "DebugLog.h"
+#include "EventWait.h"
+#include "PageProbe.h"
+#include "Pellam.h"
+#include "Pellamvw.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Seen {
+    std::vector<std::string> readies;
+    std::vector<std::string> changes;
+    std::vector<std::string> errors;
+    int resized = 0;
+    int opens = 0;
+    int prints = 0;
+    std::string printedBody;
+};
+
+class PellamGui : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        frame = new wxFrame(nullptr, wxID_ANY, "editor test", wxDefaultPosition, wxSize(900, 700));
+        editor = new Pellam(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        seen = new Seen;
+        editor->ckReady = [](const std::string& v) { seen->readies.push_back(v); };
+        editor->ckDataChanged = [](const std::string& h) { seen->changes.push_back(h); };
+        editor->ckError = [](const std::string& m) { seen->errors.push_back(m); };
+        editor->ckResized = [] { ++seen->resized; };
+        editor->Open = [] {
+            ++seen->opens;
+            // What the main window does when it opens.
+            editor->ckIsReadOnly = false;
+            editor->ckAllowSource = true;
+            editor->ckSkin = "moono-lisa";
+            editor->reloadEditor("");
+        };
+        frame->Show();
+        ASSERT_TRUE(waitUntil([] { return !seen->readies.empty(); }, 30s));
+    }
+
+    static void TearDownTestSuite() {
+        Pellam::setPrintHandlerForTesting({});
+        frame->Destroy();
+        drainEvents();
+        delete seen;
+    }
+
+    static std::optional<std::string> inEditor(const std::string& expression) {
+        return evalInPage(editor->Pellamvw1->webView(), expression);
+    }
+
+    /// Loads `html` and waits until CKEditor has reported a document back.
+    static bool loadAndWait(const std::string& html, bool scroll = false) {
+        const size_t before = seen->changes.size();
+        editor->loadData(html, scroll);
+        return waitUntil([&] { return seen->changes.size() > before; });
+    }
+
+    static wxFrame* frame;
+    static Pellam* editor;
+    static Seen* seen;
+};
+
+wxFrame* PellamGui::frame = nullptr;
+Pellam* PellamGui::editor = nullptr;
+Seen* PellamGui::seen = nullptr;
+
+TEST_F(PellamGui, opensOnceAndReportsReadyWithCKEditorsVersion) {
+    EXPECT_EQ(seen->opens, 1);
+    // CKEditor names its build after the number: "4.22.1 (Standard)".
+    EXPECT_EQ(seen->readies.front().rfind("4.22.1", 0), 0u) << seen->readies.front();
+    EXPECT_EQ(editor->ckVersion(), seen->readies.front());
+    editor->ckVersion("9.9.9");
+    EXPECT_EQ(editor->ckVersion(), seen->readies.front());
+    EXPECT_TRUE(seen->errors.empty()) << seen->errors.front();
+    EXPECT_TRUE(waitUntil([] { return seen->resized > 0; }));
+}
+
+TEST_F(PellamGui, pageFileLivesInAnOwnerOnlyFolderInsideTheTemporaryFolder) {
+    const fs::path page = editor->Pellamvw1->pageFile();
+    ASSERT_TRUE(fs::exists(page));
+    EXPECT_EQ(page.filename().string().rfind("pellam", 0), 0u);
+    EXPECT_EQ(page.parent_path().parent_path(), fs::temp_directory_path());
+    struct stat info {};
+    ASSERT_EQ(stat(page.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(PellamGui, documentsRoundTripThroughTheEditorIntoRawHTML) {
+    // What comes back is the document in CKEditor's own normal form: its entities, and a line
+    // break after <pre> that HTML drops again.
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string normalised;
+    };
+    const Case cases[] = {
+        {"apostrophes", "<p>It's Anna's 'quoted' text</p>",
+         "<p>It&#39;s Anna&#39;s &#39;quoted&#39; text</p>\n"},
+        {"backslashes", "<p>C:\\temp\\new \\\\ end\\</p>", "<p>C:\\temp\\new \\\\ end\\</p>\n"},
+        {"pre block", "<pre>line one\n    indented two\n\nfour</pre>",
+         "<pre>\nline one\n    indented two\n\nfour</pre>\n"},
+        {"non-ASCII", "<p>Grüße — 日本語 ✓ 😀</p>", "<p>Gr&uuml;&szlig;e &mdash; 日本語 ✓ 😀</p>\n"},
+        {"script end tag", "<p>a &lt;/script&gt; b</p><!-- </script> -->",
+         "<p>a &lt;/script&gt; b</p>\n<!-- </script> -->"},
+        {"text area end tag", "<p>x &lt;/textarea&gt; y</p>", "<p>x &lt;/textarea&gt; y</p>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string doc =
+            "<html><head><title></title></head><body>" + c.body + "</body></html>";
+        ASSERT_TRUE(loadAndWait(doc));
+        EXPECT_EQ(editor->rawHTML, seen->changes.back());
+        EXPECT_EQ(editor->rawHTML, "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n" +
+                                       c.normalised + "</body>\n</html>\n");
+    }
+}
+} // namespace
+
+namespace {
+
+/// Polls the page until `expression` reads `expected`; the last value read otherwise.
+std::string pollPage(wxWebView* view, const std::string& expression,
+                     const std::function<bool(const std::string&)>& done) {
+    std::string last;
+    waitUntil([&] {
+        last = evalInPage(view, expression).value_or("<no result>");
+        return done(last);
+    });
+    return last;
+}
+
+TEST_F(PellamGui, reloadEditorWithANewSkinWritesANewPageAndReportsReadyAgain) {
+    const fs::path before = editor->Pellamvw1->pageFile();
+    const size_t readies = seen->readies.size();
+    editor->ckSkin = "Moono-Dark";
+    const std::string doc = "<html><head><title></title></head><body><p>%path% %js% %HTML% "
+                            "&amp;</p><!-- </textarea> --></body></html>";
+    editor->reloadEditor(doc);
+    ASSERT_TRUE(waitUntil([&] { return seen->readies.size() > readies; }));
+
+    const fs::path after = editor->Pellamvw1->pageFile();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(fs::exists(before));
+    EXPECT_TRUE(fs::exists(after));
+    EXPECT_EQ(inEditor("myCKE.config.skin"), "moono-dark");
+    // The text area held exactly the document, framed by the template's line and indentation.
+    EXPECT_EQ(inEditor("document.getElementById('gEditor').value"), "\t\t" + doc + "\n");
+    EXPECT_EQ(inEditor("myCKE.getData()"),
+              "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n<p>%path% %js% %HTML% "
+              "&amp;</p>\n<!-- </textarea> --></body>\n</html>\n");
+    EXPECT_TRUE(seen->errors.empty()) << seen->errors.front();
+}
+
+TEST_F(PellamGui, insertHTMLAndInsertTextReachTheDocument) {
+    ASSERT_TRUE(loadAndWait("<p>start</p>"));
+    size_t changes = seen->changes.size();
+    // The line break arrives as one; HTML then reads it as a space.
+    editor->insertHTML("<p>it's <b>bold</b>\nnext \\ line</p>");
+    ASSERT_TRUE(waitUntil([&] {
+        return seen->changes.size() > changes &&
+               editor->rawHTML.find("it&#39;s <b>bold</b> next \\ line") != std::string::npos;
+    })) << editor->rawHTML;
+
+    changes = seen->changes.size();
+    editor->insertText("plain 'text' </script> \\ end");
+    ASSERT_TRUE(waitUntil([&] {
+        return seen->changes.size() > changes &&
+               editor->rawHTML.find("plain &#39;text&#39; &lt;/script&gt; \\ end") !=
+                   std::string::npos;
+    })) << editor->rawHTML;
+}
+
+TEST_F(PellamGui, scrollCommandsMoveTheEditingAreaAndLoadDataCanScrollWhenReady) {
+    std::string doc = "<p>top</p>";
+    for (int i = 0; i < 300; ++i)
+        doc += "<p>paragraph " + std::to_string(i) + "</p>";
+    DebugLog::Capture log;
+    ASSERT_TRUE(loadAndWait(doc, true));
+    wxWebView* view = editor->Pellamvw1->webView();
+    const std::string scrollY = "myCKE.window.$.scrollY";
+    auto scrolled = [](const std::string& y) { return std::atof(y.c_str()) > 100; };
+    auto atTop = [](const std::string& y) { return y == "0"; };
+    EXPECT_TRUE(scrolled(pollPage(view, scrollY, scrolled)));
+    EXPECT_EQ(log.count("Source?"), 1);
+
+    editor->scrollTop();
+    EXPECT_TRUE(atTop(pollPage(view, scrollY, atTop)));
+    editor->scrollBottom();
+    EXPECT_TRUE(scrolled(pollPage(view, scrollY, scrolled)));
+}
+
+TEST_F(PellamGui, onlyThePagesTopFrameHasTheBridgeAndItAnswersWithAnEmptyText) {
+    EXPECT_EQ(inEditor("typeof executeInHostix"), "function");
+    EXPECT_EQ(inEditor("typeof myCKE.window.$.executeInHostix"), "undefined");
+    EXPECT_EQ(inEditor("executeInHostix('noise', '')"), "");
+}
+
+TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
+    ASSERT_TRUE(loadAndWait("<p>print me</p>"));
+    int prints = 0;
+    Pellam::setPrintHandlerForTesting([&](wxWebView& view) {
+        EXPECT_EQ(&view, editor->htmlPrint);
+        ++prints;
+    });
+    inEditor("execHostix('ckPrint', '')");
+    ASSERT_TRUE(waitUntil([&] { return prints > 0; }));
+    EXPECT_EQ(inEditor("1"), "1"); // one more round trip: no second print follows
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(evalInPage(editor->htmlPrint, "document.body.innerHTML.trim()"), "<p>print me</p>");
+    Pellam::setPrintHandlerForTesting({});
+}
+
+} // namespace
