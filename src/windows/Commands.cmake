@@ -11,5 +11,7 @@ target_link_libraries(commands_core PRIVATE PkgConfig::HTMLED_GLIB)
 
 list(APPEND windows_sources
     ${CMAKE_CURRENT_SOURCE_DIR}/MainCommands.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/WxWindowServices.cpp)
-list(APPEND windows_libs commands_core)
+    ${CMAKE_CURRENT_SOURCE_DIR}/WxWindowServices.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/AboutTexts.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/Window_About.cpp)
+list(APPEND windows_libs commands_core controls editor app_version PkgConfig::GTK3)

@@ -1,33 +1,113 @@
 #include "WxWindowServices.h"
 
+#include <algorithm>
+#include <gtk/gtk.h>
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/webview.h>
 #include <wx/window.h>
 
+// A one-shot timer that runs its call once and then only waits to be cleaned up.
 class OneShotCall : public wxTimer {
 public:
     explicit OneShotCall(std::function<void()> fn) : fn_(std::move(fn)) {}
-    void Notify() override {}
+    bool done() const { return done_; }
+    // Marked done only after the call, so a call that schedules another does not have its
+    // own timer cleaned up under it.
+    void Notify() override {
+        auto fn = std::move(fn_);
+        fn();
+        done_ = true;
+    }
 
 private:
     std::function<void()> fn_;
+    bool done_ = false;
 };
 
 WxWindowServices::WxWindowServices(wxWindow* owner) : owner_(owner) {}
 WxWindowServices::~WxWindowServices() = default;
 
-std::optional<std::string> WxWindowServices::popupMenu(const std::vector<std::string>&, int, int) {
-    return std::nullopt;
+std::optional<std::string> WxWindowServices::popupMenu(const std::vector<std::string>& items, int x,
+                                                       int y) {
+    wxMenu menu;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == "-")
+            menu.AppendSeparator();
+        else
+            menu.Append(wxID_HIGHEST + 1 + static_cast<int>(i), wxString::FromUTF8(items[i]));
+    }
+    const int id = owner_->GetPopupMenuSelectionFromUser(menu, owner_->ScreenToClient({x, y}));
+    const int index = id - (wxID_HIGHEST + 1);
+    if (id == wxID_NONE || index < 0 || index >= static_cast<int>(items.size()))
+        return std::nullopt;
+    return items[static_cast<size_t>(index)];
 }
+
 std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
-    return std::nullopt;
+    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+                        wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // Plain-text files by their MIME type, as the desktop knows them (HTML, CSS, scripts and
+    // other text/plain subtypes included): GTK's chooser filters by MIME type directly.
+    if (GtkWidget* widget = dialog.GetHandle(); widget && GTK_IS_FILE_CHOOSER(widget)) {
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(widget);
+        if (GSList* old = gtk_file_chooser_list_filters(chooser)) {
+            for (GSList* f = old; f; f = f->next)
+                gtk_file_chooser_remove_filter(chooser, GTK_FILE_FILTER(f->data));
+            g_slist_free(old);
+        }
+        GtkFileFilter* text = gtk_file_filter_new();
+        gtk_file_filter_set_name(text, "Text files");
+        gtk_file_filter_add_mime_type(text, "text/plain");
+        gtk_file_chooser_add_filter(chooser, text);
+        gtk_file_chooser_set_filter(chooser, text);
+    }
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return std::filesystem::path(dialog.GetPath().utf8_string());
 }
-std::optional<std::filesystem::path> WxWindowServices::chooseFileToSave(const std::string&) {
-    return std::nullopt;
+
+std::optional<std::filesystem::path>
+WxWindowServices::chooseFileToSave(const std::string& proposedName) {
+    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString,
+                        wxString::FromUTF8(proposedName), wxFileSelectorDefaultWildcardStr,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return std::filesystem::path(dialog.GetPath().utf8_string());
 }
-void WxWindowServices::showMessage(const std::string&) {}
+
+void WxWindowServices::showMessage(const std::string& text) {
+    wxMessageBox(wxString::FromUTF8(text), "HTML Editor", wxOK, owner_);
+}
+
 std::optional<std::string> WxWindowServices::clipboardText() {
-    return std::nullopt;
+    wxClipboardLocker lock;
+    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+        return std::nullopt;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return std::nullopt;
+    return data.GetText().utf8_string();
 }
-void WxWindowServices::setClipboardText(const std::string&) {}
-void WxWindowServices::printWebView(wxWebView&) {}
-void WxWindowServices::callLater(int, std::function<void()>) {}
+
+void WxWindowServices::setClipboardText(const std::string& text) {
+    wxClipboardLocker lock;
+    if (!lock)
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+}
+
+void WxWindowServices::printWebView(wxWebView& view) {
+    view.Print();
+}
+
+void WxWindowServices::callLater(int milliseconds, std::function<void()> fn) {
+    std::erase_if(pending_, [](const auto& call) { return call->done(); });
+    auto call = std::make_unique<OneShotCall>(std::move(fn));
+    call->StartOnce(milliseconds);
+    pending_.push_back(std::move(call));
+}

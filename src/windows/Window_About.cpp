@@ -1,0 +1,164 @@
+#include "Window_About.h"
+
+#include "AboutTexts.h"
+#include "AppVersion.h"
+#include "LinkLabel.h"
+#include "Pellam.h"
+#include "Window_Main.h"
+#include "tsButton.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/uilocale.h>
+
+namespace {
+
+Window_About* shared = nullptr;
+
+wxColour toWx(Color c) {
+    return wxColour(c.red(), c.green(), c.blue());
+}
+
+wxFont systemFont(int points, wxFontWeight weight = wxFONTWEIGHT_NORMAL,
+                  wxFontStyle style = wxFONTSTYLE_NORMAL) {
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    if (points > 0)
+        font.SetPointSize(points);
+    font.SetWeight(weight);
+    font.SetStyle(style);
+    return font;
+}
+
+} // namespace
+
+Window_About* Window_About::instance() {
+    if (!shared)
+        shared = new Window_About();
+    return shared;
+}
+
+Window_About* Window_About::existing() {
+    return shared;
+}
+
+int Window_About::showModal() {
+    Window_About* window = instance();
+    const int result = window->ShowModal();
+    // Forget the window before wx deletes it at idle time, so the next use builds a new one.
+    shared = nullptr;
+    window->Destroy();
+    return result;
+}
+
+// Title bar with a close box only: no resize border, no minimise or maximise box.
+Window_About::Window_About()
+    : wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(AboutTexts::title.data()), wxDefaultPosition,
+               wxDefaultSize, wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU) {
+    SetBackgroundColour(*wxWHITE);
+    // The assigned white is not meant to show: the band under the canvas keeps the
+    // platform's window background.
+    SetBackgroundColour(wxNullColour);
+    SetClientSize(514, 340);
+    createControls();
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &Window_About::onSysColourChanged, this);
+    Label_Version_Opening();
+    Label3_Opening();
+    applyColours();
+}
+
+Window_About::~Window_About() {
+    if (shared == this)
+        shared = nullptr;
+}
+
+void Window_About::createControls() {
+    Button_Ok = new wxButton(this, wxID_OK, "OK", wxPoint(217, 309), wxSize(80, 24));
+    Button_Ok->SetDefault();
+    Button_Ok->Bind(wxEVT_BUTTON, &Window_About::Button_Ok_Action, this);
+
+    Canvas1 = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(514, 301));
+    Canvas1->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Canvas1->Bind(wxEVT_PAINT, &Window_About::Canvas1_Paint, this);
+
+    const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE;
+    Label1 = new wxStaticText(Canvas1, wxID_ANY, wxString::FromUTF8(AboutTexts::productName.data()),
+                              wxPoint(45, 30), wxSize(423, 65), centred);
+    Label1->SetFont(systemFont(48, wxFONTWEIGHT_BOLD));
+    Label2 = new wxStaticText(Canvas1, wxID_ANY, wxString::FromUTF8(AboutTexts::productLine.data()),
+                              wxPoint(45, 122), wxSize(423, 24), centred);
+    Label2->SetFont(systemFont(16));
+    Separator1 = new wxStaticLine(Canvas1, wxID_ANY, wxPoint(20, 103), wxSize(474, 3));
+    Label_Version =
+        new wxStaticText(Canvas1, wxID_ANY, "", wxPoint(20, 146), wxSize(474, 20), centred);
+    Label_Version->SetFont(systemFont(0));
+    Label3 = new wxStaticText(Canvas1, wxID_ANY, "", wxPoint(45, 210), wxSize(423, 68), centred);
+    Label3->SetFont(systemFont(0, wxFONTWEIGHT_NORMAL, wxFONTSTYLE_ITALIC));
+
+    const wxString address = wxString::FromUTF8(AboutTexts::makerAddress.data());
+    LinkLabel1 =
+        new LinkLabel(Canvas1, wxID_ANY, address, wxPoint(172, 178), wxSize(171, 20), centred);
+    LinkLabel1->URL = std::string(AboutTexts::makerAddress);
+    LinkLabel1->UnderlineLink = false;
+    wxFont linkFont = systemFont(0);
+    linkFont.SetUnderlined(false);
+    LinkLabel1->SetFont(linkFont);
+}
+
+void Window_About::Label_Version_Opening() {
+    Label_Version->SetLabel(wxString::FromUTF8(AboutTexts::versionLine(AppVersion::text)));
+}
+
+void Window_About::Label3_Opening() {
+    std::string ckVersion;
+    if (Window_Main* main = Window_Main::existing(); main && main->Pellam1)
+        ckVersion = main->Pellam1->ckVersion();
+    const std::string text =
+        AboutTexts::details(longBuildDate(), AppVersion::BuildDate().GetYear(), ckVersion);
+    // SetLabel would treat '&' as a mnemonic marker; the text is shown as it is.
+    Label3->SetLabelText(wxString::FromUTF8(text));
+}
+
+std::string Window_About::longBuildDate() {
+    wxString format = wxUILocale::GetCurrent().GetInfo(wxLOCALE_LONG_DATE_FMT);
+    if (format.empty())
+        format = "%x";
+    return AppVersion::BuildDate().Format(format).utf8_string();
+}
+
+void Window_About::applyColours() {
+    const AboutTexts::Colours c = AboutTexts::colours(tsButton::DesktopIsDark());
+    for (wxStaticText* label : {Label1, Label2, Label_Version})
+        label->SetForegroundColour(toWx(c.heading));
+    Label3->SetForegroundColour(toWx(c.details));
+    LinkLabel1->LinkColor = c.link;
+    LinkLabel1->HighlightColor = c.link;
+    // The generic label paints its own background, so it takes the canvas fill.
+    LinkLabel1->SetBackgroundColour(toWx(c.canvas));
+    LinkLabel1->SetForegroundColour(toWx(c.link));
+    Canvas1->Refresh();
+}
+
+void Window_About::Canvas1_Paint(wxPaintEvent&) {
+    wxPaintDC dc(Canvas1);
+    const Color fill = AboutTexts::colours(tsButton::DesktopIsDark()).canvas;
+    dc.SetBrush(wxBrush(toWx(fill)));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxSize size = Canvas1->GetClientSize();
+    dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+}
+
+void Window_About::Button_Ok_Action(wxCommandEvent&) {
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Close();
+}
+
+void Window_About::onSysColourChanged(wxSysColourChangedEvent& event) {
+    event.Skip();
+    CallAfter([this] { applyColours(); });
+}
