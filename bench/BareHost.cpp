@@ -1,0 +1,35 @@
+#include "BareHost.h"
+
+#include "EditorText.h"
+
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/stdpaths.h>
+#include <wx/webview.h>
+
+void BareHost::create(wxWindow* parent) {
+    view_ = wxWebView::New();
+    view_->Create(parent, wxID_ANY);
+    parent->GetSizer()->Add(view_, 1, wxEXPAND);
+    parent->Layout();
+    // Registered before the first load, never from a handler: wx runs a script to install it.
+    view_->AddScriptMessageHandler("bare");
+    view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &BareHost::onMessage, this);
+    wxFileName page(wxStandardPaths::Get().GetExecutablePath());
+    page.AppendDir("bench");
+    page.SetFullName("bare.html");
+    view_->LoadURL(wxFileName::FileNameToURL(page));
+}
+
+void BareHost::loadData(const std::string& html) {
+    view_->RunScriptAsync(
+        wxString::FromUTF8("myCKE.setData('" + EditorText::jsStringBody(html) + "');"));
+}
+
+void BareHost::onMessage(wxWebViewEvent& event) {
+    const std::string message = event.GetString().utf8_string();
+    if (message.rfind("ckVers=", 0) == 0 && ready)
+        ready(message.substr(7));
+    else if (message.rfind("ckData=", 0) == 0 && dataChanged)
+        dataChanged(message.substr(7));
+}

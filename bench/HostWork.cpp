@@ -1,0 +1,63 @@
+#include "HostWork.h"
+
+#include "DocumentGenerator.h"
+#include "EditorText.h"
+#include "HostRun.h"
+#include "PellamvwCore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace {
+
+// The component's logic with the engine's two operations stubbed out; the page file is still
+// written, as it is part of building the page.
+class BenchCore : public PellamvwCore {
+public:
+    BenchCore() { openView(); }
+    using PellamvwCore::handleChanges;
+    size_t lastScriptBytes = 0;
+
+protected:
+    void runScript(const std::string& script) override { lastScriptBytes = script.size(); }
+    void loadPage(const std::filesystem::path&) override {}
+};
+
+double medianMicroseconds(const std::function<void()>& work) {
+    constexpr int kRepetitions = 7;
+    std::vector<double> samples;
+    for (int i = 0; i < kRepetitions; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        samples.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+} // namespace
+
+std::vector<HostWorkTiming> timeHostWork() {
+    std::vector<HostWorkTiming> timings;
+    BenchCore core;
+    size_t sink = 0;
+    core.ckDataChanged = [&sink](const std::string& html) { sink += html.size(); };
+    for (const DocumentSize& size : documentSizes()) {
+        const std::string document = generateDocument(size.bytes, "bench-mark");
+        const std::string report = "ckData=" + document;
+        const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+            {"escape as script literal",
+             [&] { sink += EditorText::jsStringBody(document).size(); }},
+            {"escape for the text area", [&] { sink += EditorText::htmlEscape(document).size(); }},
+            {"build and write the page", [&] { core.loadEditor(document); }},
+            {"setData command", [&] { core.loadHTML(document, false); }},
+            {"handle the data report", [&] { core.handleChanges(report); }},
+        };
+        for (const auto& [step, work] : steps)
+            timings.push_back({step, size.label, document.size(), medianMicroseconds(work)});
+    }
+    return timings;
+}
