@@ -61,12 +61,15 @@ std::optional<std::string> write(const std::filesystem::path& requested, std::st
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
 
-    // 0666 lets the umask decide a new file's permissions, as for any file the user creates.
+    // The temporary name is cut short so that a target whose name is near the length limit
+    // can still be saved.
+    const std::string base = target.filename().string().substr(0, 200);
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+        temp = folder / ("." + base + "." + std::to_string(::getpid()) + "." +
                          std::to_string(attempt) + ".tmp");
+        // 0666 lets the umask decide a new file's permissions, as for any file one creates.
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return reason(errno) + ".";

@@ -1,10 +1,12 @@
 #include "AtomicSave.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,30 @@ TEST_F(AtomicSaveTest, failsWithAReasonWhenTheFolderCannotTakeTheFile) {
     }
     EXPECT_EQ(read(dir / "kept.html"), "kept");
     EXPECT_EQ(names(), (std::vector<std::string>{"kept.html", "plain-file"}));
+}
+
+TEST_F(AtomicSaveTest, savesATargetWhoseNameIsNearTheLengthLimit) {
+    const std::string name(250, 'n');
+    EXPECT_EQ(AtomicSave::write(dir / name, "long"), std::nullopt);
+    EXPECT_EQ(read(dir / name), "long");
+}
+
+// A write that fails halfway (here: the process may not write files longer than 4 bytes,
+// which holds even for root) must leave the old file exactly as it was.
+TEST_F(AtomicSaveTest, aWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    put(dir / "kept.html", "old content");
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const auto failure = AtomicSave::write(dir / "kept.html", "much newer content");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(failure, "File too large.");
+    EXPECT_EQ(read(dir / "kept.html"), "old content");
+    EXPECT_EQ(names(), std::vector<std::string>{"kept.html"});
 }
 
 } // namespace
