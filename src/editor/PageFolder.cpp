@@ -3,13 +3,24 @@
 #include <stdlib.h>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
 struct Holder {
     std::optional<std::filesystem::path> folder;
+    // A forked child inherits the holder but not the folder: only the maker removes it.
+    pid_t maker = 0;
+    void removeFolder() {
+        if (!folder)
+            return;
+        std::error_code ec;
+        if (maker == getpid())
+            std::filesystem::remove_all(*folder, ec);
+        folder.reset();
+    }
     // Runs at normal process exit, after every view has already deleted its own page.
-    ~Holder() { PageFolder::remove(); }
+    ~Holder() { removeFolder(); }
 };
 
 Holder& holder() {
@@ -21,7 +32,7 @@ Holder& holder() {
 
 std::optional<std::filesystem::path> PageFolder::path() {
     auto& h = holder();
-    if (h.folder)
+    if (h.folder && h.maker == getpid())
         return h.folder;
     std::error_code ec;
     const auto temp = std::filesystem::temp_directory_path(ec);
@@ -32,14 +43,10 @@ std::optional<std::filesystem::path> PageFolder::path() {
     if (!mkdtemp(pattern.data()))
         return std::nullopt;
     h.folder = std::filesystem::path(pattern);
+    h.maker = getpid();
     return h.folder;
 }
 
 void PageFolder::remove() {
-    auto& h = holder();
-    if (!h.folder)
-        return;
-    std::error_code ec;
-    std::filesystem::remove_all(*h.folder, ec);
-    h.folder.reset();
+    holder().removeFolder();
 }

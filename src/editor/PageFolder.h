@@ -12,6 +12,7 @@ public:
     /// The folder, made on the first call; nothing when the temporary folder cannot take it.
     static std::optional<std::filesystem::path> path();
 
-    /// Removes the folder and its content now; the next path() makes a new one.
+    /// Removes the folder and its content now; the next path() makes a new one. A process
+    /// forked from the maker gets a folder of its own and never removes the maker's.
     static void remove();
 };
