@@ -149,10 +149,14 @@ std::string pollPage(wxWebView* view, const std::string& expression,
 TEST_F(PellamGui, reloadEditorWithANewSkinWritesANewPageAndReportsReadyAgain) {
     const fs::path before = editor->Pellamvw1->pageFile();
     const size_t readies = seen->readies.size();
+    const std::string reported = editor->rawHTML;
     editor->ckSkin = "Moono-Dark";
+    // The start mode was fixed when the container opened.
+    editor->ckStartupMode = 1;
     const std::string doc = "<html><head><title></title></head><body><p>%path% %js% %HTML% "
                             "&amp;</p><!-- </textarea> --></body></html>";
     editor->reloadEditor(doc);
+    EXPECT_EQ(editor->rawHTML, reported);
     ASSERT_TRUE(waitUntil([&] { return seen->readies.size() > readies; }));
 
     const fs::path after = editor->Pellamvw1->pageFile();
@@ -160,12 +164,33 @@ TEST_F(PellamGui, reloadEditorWithANewSkinWritesANewPageAndReportsReadyAgain) {
     EXPECT_FALSE(fs::exists(before));
     EXPECT_TRUE(fs::exists(after));
     EXPECT_EQ(inEditor("myCKE.config.skin"), "moono-dark");
+    EXPECT_EQ(inEditor("myCKE.config.startupMode"), "wysiwyg");
     // The text area held exactly the document, framed by the template's line and indentation.
     EXPECT_EQ(inEditor("document.getElementById('gEditor').value"), "\t\t" + doc + "\n");
     EXPECT_EQ(inEditor("myCKE.getData()"),
               "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n<p>%path% %js% %HTML% "
               "&amp;</p>\n<!-- </textarea> --></body>\n</html>\n");
     EXPECT_TRUE(seen->errors.empty()) << seen->errors.front();
+}
+
+TEST_F(PellamGui, reloadEditorWithAnEmptyTextKeepsTheLastReportedDocument) {
+    ASSERT_TRUE(loadAndWait("<p>kept</p>"));
+    const size_t readies = seen->readies.size();
+    editor->reloadEditor("");
+    ASSERT_TRUE(waitUntil([&] { return seen->readies.size() > readies; }));
+    EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML);
+}
+
+TEST_F(PellamGui, theEditorFillsTheContainerAndThePrintViewFollowsItsWidth) {
+    frame->SetSize(wxSize(1000, 760));
+    frame->Layout();
+    ASSERT_TRUE(waitUntil([] { return editor->Pellamvw1->GetSize() == editor->GetClientSize(); }));
+    EXPECT_EQ(editor->htmlPrint->GetSize(), wxSize(editor->GetClientSize().GetWidth(), 1));
+    EXPECT_EQ(editor->htmlPrint->GetPosition(), wxPoint(0, 0));
+    EXPECT_TRUE(editor->htmlPrint->IsShown());
+    // CKEditor is fitted to the new size and says so.
+    const int resized = seen->resized;
+    EXPECT_TRUE(waitUntil([&] { return seen->resized > resized; }));
 }
 
 TEST_F(PellamGui, insertHTMLAndInsertTextReachTheDocument) {
