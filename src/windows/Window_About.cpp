@@ -23,11 +23,14 @@ wxColour toWx(Color c) {
     return wxColour(c.red(), c.green(), c.blue());
 }
 
-wxFont systemFont(int points, wxFontWeight weight = wxFONTWEIGHT_NORMAL,
+// The layout's sizes are screen points of 1/72 inch at which a 48-point title fills the
+// 423-point label; the toolkit lays out in pixels of 1/96 inch, so the type is scaled to
+// keep its proportion to the boxes. 0 keeps the system font's own size.
+wxFont systemFont(int designPoints, wxFontWeight weight = wxFONTWEIGHT_NORMAL,
                   wxFontStyle style = wxFONTSTYLE_NORMAL) {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    if (points > 0)
-        font.SetPointSize(points);
+    if (designPoints > 0)
+        font.SetFractionalPointSize(designPoints * 72.0 / 96.0);
     font.SetWeight(weight);
     font.SetStyle(style);
     return font;
@@ -126,7 +129,11 @@ std::string Window_About::longBuildDate() {
     wxString format = wxUILocale::GetCurrent().GetInfo(wxLOCALE_LONG_DATE_FMT);
     if (format.empty())
         format = "%x";
-    return AppVersion::BuildDate().Format(format).utf8_string();
+    std::string date = AppVersion::BuildDate().Format(format).utf8_string();
+    // Some formats pad the day with a space ("Feb  1"); one space reads better.
+    for (size_t at; (at = date.find("  ")) != std::string::npos;)
+        date.erase(at, 1);
+    return date;
 }
 
 void Window_About::applyColours() {
