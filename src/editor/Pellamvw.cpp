@@ -19,6 +19,13 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     sizer->Add(web_, 1, wxEXPAND);
     SetSizer(sizer);
 
+    // The engine paints the panel's colour until the page does, so a dark desktop sees no
+    // white flash while CKEditor loads.
+    const wxColour background = GetBackgroundColour();
+    const GdkRGBA rgba{background.Red() / 255.0, background.Green() / 255.0,
+                       background.Blue() / 255.0, 1.0};
+    webkit_web_view_set_background_color(nativeView(web_), &rgba);
+
     openView();
 
     // The request transport: the bridge and its handler exist before the first page loads.
