@@ -30,6 +30,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 GraphicsContextSurface::GraphicsContextSurface(wxGraphicsContext& gc, double width, double height)
     : gc_(gc), width_(width), height_(height),
       font_(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)) {
+    // The half-point shift for crisp thin lines is done here, explicitly, for every pen size.
+    gc_.DisableOffset();
     applyFont();
 }
 

@@ -46,10 +46,13 @@ wxBitmapBundle bundleOf(const std::vector<wxBitmap>& bitmaps) {
 
 tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
     // Unpainted parts show the toolbar strip behind; this has to be chosen before Create.
-    SetBackgroundStyle(IsTransparentBackgroundSupported() ? wxBG_STYLE_TRANSPARENT
-                                                          : wxBG_STYLE_PAINT);
+    SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
-    wxInitAllImageHandlers();
+    static const bool imageHandlersReady = [] {
+        wxInitAllImageHandlers();
+        return true;
+    }();
+    (void)imageHandlersReady;
 
     Bind(wxEVT_PAINT, &tsButton::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &tsButton::onLeftDown, this);
