@@ -2,6 +2,7 @@
 
 #include "EditorText.h"
 
+#include <webkit2/webkit2.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
@@ -22,8 +23,13 @@ void BareHost::create(wxWindow* parent) {
 }
 
 void BareHost::loadData(const std::string& html) {
-    view_->RunScriptAsync(
-        wxString::FromUTF8("myCKE.setData('" + EditorText::jsStringBody(html) + "');"));
+    const std::string script = "myCKE.setData('" + EditorText::jsStringBody(html) + "');";
+    if (nativeEvaluate_)
+        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_->GetNativeBackend()),
+                                            script.data(), static_cast<gssize>(script.size()),
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+    else
+        view_->RunScriptAsync(wxString::FromUTF8(script));
 }
 
 void BareHost::onMessage(wxWebViewEvent& event) {

@@ -1,7 +1,9 @@
 #pragma once
 // The thinnest wxWebView host of CKEditor the component is compared with: a static page
 // (bench/bare.html) with the component's creation options, wx's own script message handler as
-// the bridge, and the document sent with wx's RunScriptAsync.
+// the bridge, and the document sent with wx's RunScriptAsync. With `nativeEvaluate` the document
+// goes through WebKit's own evaluate call instead, skipping wx's eval wrapper and its second
+// escaping: the floor any wx host can reach.
 
 #include "EditorHost.h"
 
@@ -10,10 +12,12 @@ class wxWebViewEvent;
 
 class BareHost : public EditorHost {
 public:
+    explicit BareHost(bool nativeEvaluate) : nativeEvaluate_(nativeEvaluate) {}
     void create(wxWindow* parent) override;
     void loadData(const std::string& html) override;
 
 private:
     void onMessage(wxWebViewEvent& event);
+    bool nativeEvaluate_;
     wxWebView* view_ = nullptr;
 };

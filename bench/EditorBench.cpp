@@ -1,7 +1,7 @@
 // editor_bench: the editor component against the thinnest CKEditor host, under a real display.
 //
 //   editor_bench [--rounds N]          runs everything below and prints the report
-//   editor_bench --host bare|component [--startup]   one measured run (used by the report)
+//   editor_bench --host bare|bare-native|component [--startup]   one run (used by the report)
 //
 // Every measured run is a process of its own, so each host starts cold and its peak memory is
 // its own; the hosts alternate from round to round and the report gives medians. The
@@ -46,7 +46,9 @@ public:
         delete wxLog::SetActiveTarget(new wxLogStderr);
         std::unique_ptr<EditorHost> host;
         if (g_host == "bare")
-            host = std::make_unique<BareHost>();
+            host = std::make_unique<BareHost>(false);
+        else if (g_host == "bare-native")
+            host = std::make_unique<BareHost>(true);
         else if (g_host == "component")
             host = std::make_unique<ComponentHost>();
         else
@@ -99,22 +101,34 @@ const char* verdict(double ratio, double target) {
     return ratio <= target ? "ok" : "MISSED";
 }
 
-void printRow(const char* figure, double component, double bare, double target) {
-    const double ratio = bare > 0 ? component / bare : 0;
-    std::printf("%-42s %11.1f %11.1f %7.2f  <= %.2f %s\n", figure, component, bare, ratio, target,
-                verdict(ratio, target));
+// One figure: medians of the component and of both bare hosts, and the component's ratio to
+// each. The target applies to the bare host as wx offers it (RunScriptAsync); the ratio to the
+// WebKit-evaluate host shows the distance to the floor.
+void printRow(const std::string& figure, const std::vector<double>& component,
+              const std::vector<double>& bare, const std::vector<double>& floor, double scale,
+              double target) {
+    const double c = median(component) * scale;
+    const double b = median(bare) * scale;
+    const double f = median(floor) * scale;
+    const double ratio = b > 0 ? c / b : 0;
+    std::printf("%-40s %10.1f %10.1f %6.2f %10.1f %6.2f  <= %.2f %s\n", figure.c_str(), c, b, ratio,
+                f, f > 0 ? c / f : 0, target, verdict(ratio, target));
 }
 
 int report(const fs::path& self, int rounds) {
-    Samples component;
-    Samples bare;
+    const std::vector<std::string> hosts = {"component", "bare", "bare-native"};
+    std::map<std::string, Samples> samples;
     for (int round = 0; round < rounds; ++round) {
-        // Alternate which host goes first, so neither always meets the warmer caches.
-        const bool bareFirst = round % 2 == 0;
-        if (!measuredRun(self, bareFirst ? "bare" : "component", bareFirst ? bare : component) ||
-            !measuredRun(self, bareFirst ? "component" : "bare", bareFirst ? component : bare))
-            return 1;
+        // Rotate the order, so no host always meets the warmest caches or the quietest machine.
+        for (size_t i = 0; i < hosts.size(); ++i) {
+            const std::string& host = hosts[(i + round) % hosts.size()];
+            if (!measuredRun(self, host, samples[host]))
+                return 1;
+        }
     }
+    Samples& component = samples["component"];
+    Samples& bare = samples["bare"];
+    Samples& floor = samples["bare-native"];
 
     std::vector<double> appStarts;
     std::vector<double> bareStarts;
@@ -130,26 +144,26 @@ int report(const fs::path& self, int rounds) {
 
     std::printf("\nEditor benchmark: %d rounds per host, each run a fresh process; medians.\n",
                 rounds);
-    std::printf("Ratio = editor component / bare wxWebView host of the same CKEditor page.\n\n");
-    std::printf("%-42s %11s %11s %7s  %s\n", "figure", "component", "bare host", "ratio", "target");
-    auto m = [](Samples& s, const std::string& key) { return median(s[key]); };
-    printRow("view creation -> ckReady (ms)", m(component, "ready_ms"), m(bare, "ready_ms"),
-             kRatioTarget);
-    for (const DocumentSize& size : documentSizes()) {
-        const std::string key = "load_" + size.label + "_ms";
-        const std::string figure = "loadData " + size.label + " -> ckDataChanged (ms)";
-        printRow(figure.c_str(), m(component, key), m(bare, key), kRatioTarget);
-    }
-    printRow("peak RSS, program (MiB)", m(component, "peak_program_kib") / 1024,
-             m(bare, "peak_program_kib") / 1024, kRatioTarget);
-    printRow("peak RSS, web processes summed (MiB)", m(component, "peak_web_kib") / 1024,
-             m(bare, "peak_web_kib") / 1024, kRatioTarget);
-    printRow("peak RSS, largest web process (MiB)", m(component, "peak_web_largest_kib") / 1024,
-             m(bare, "peak_web_largest_kib") / 1024, kRatioTarget);
-    std::printf("%-42s %11.0f %11.0f\n", "web processes", m(component, "web_processes"),
-                m(bare, "web_processes"));
+    std::printf(
+        "Bare hosts: the same CKEditor page in a plain wxWebView; \"wx\" sends setData with\n"
+        "RunScriptAsync, \"WebKit\" with WebKit's own evaluate call. Ratios are the\n"
+        "component's figure over the bare host's.\n\n");
+    std::printf("%-40s %10s %10s %6s %10s %6s  %s\n", "figure", "component", "bare wx", "ratio",
+                "bare WebKit", "ratio", "target");
+    auto row = [&](const std::string& figure, const std::string& key, double scale) {
+        printRow(figure, component[key], bare[key], floor[key], scale, kRatioTarget);
+    };
+    row("view creation -> ckReady (ms)", "ready_ms", 1);
+    for (const DocumentSize& size : documentSizes())
+        row("loadData " + size.label + " -> ckDataChanged (ms)", "load_" + size.label + "_ms", 1);
+    row("peak RSS, program (MiB)", "peak_program_kib", 1.0 / 1024);
+    row("peak RSS, web processes summed (MiB)", "peak_web_kib", 1.0 / 1024);
+    row("peak RSS, largest web process (MiB)", "peak_web_largest_kib", 1.0 / 1024);
+    std::printf("%-40s %10.0f %10.0f %6s %10.0f\n", "web processes",
+                median(component["web_processes"]), median(bare["web_processes"]), "",
+                median(floor["web_processes"]));
 
-    std::printf("\n%-42s %11s %11s %7s  %s\n", "start-up", "html-editor", "bare host", "ratio",
+    std::printf("\n%-40s %10s %10s %6s  %s\n", "start-up", "html-editor", "bare wx", "ratio",
                 "target");
     if (!haveApp) {
         std::printf("process start -> first \"ckReady: \" (ms): html-editor not built beside "
@@ -157,8 +171,11 @@ int report(const fs::path& self, int rounds) {
     } else if (appStarts.empty() || bareStarts.empty()) {
         std::printf("process start -> first \"ckReady: \" (ms): no ready line (see above)\n");
     } else {
-        printRow("process start -> first \"ckReady: \" (ms)", median(appStarts), median(bareStarts),
-                 kStartTarget);
+        const double a = median(appStarts);
+        const double b = median(bareStarts);
+        std::printf("%-40s %10.1f %10.1f %6.2f  <= %.2f %s\n",
+                    "process start -> first \"ckReady: \" (ms)", a, b, a / b, kStartTarget,
+                    verdict(a / b, kStartTarget));
     }
 
     std::printf("\nHost-side work, no web engine (microseconds, median of 7):\n");
@@ -167,12 +184,15 @@ int report(const fs::path& self, int rounds) {
     for (const DocumentSize& size : documentSizes())
         std::printf(" %12s", size.label.c_str());
     std::printf(" %16s\n", "ns/byte growth");
-    for (size_t i = 0; i < work.size(); i += documentSizes().size()) {
-        std::printf("%-28s", work[i].step.c_str());
-        for (size_t j = 0; j < documentSizes().size(); ++j)
-            std::printf(" %12.0f", work[i + j].microseconds);
-        const auto& smallest = work[i];
-        const auto& largest = work[i + documentSizes().size() - 1];
+    // timeHostWork gives every step for the first size, then for the next, and so on.
+    const size_t sizes = documentSizes().size();
+    const size_t steps = work.size() / sizes;
+    for (size_t step = 0; step < steps; ++step) {
+        std::printf("%-28s", work[step].step.c_str());
+        for (size_t size = 0; size < sizes; ++size)
+            std::printf(" %12.0f", work[size * steps + step].microseconds);
+        const auto& smallest = work[step];
+        const auto& largest = work[(sizes - 1) * steps + step];
         const double growth =
             (largest.microseconds / largest.bytes) / (smallest.microseconds / smallest.bytes);
         // Per-byte cost that stays within a factor 1.5 from 100 KB to 5 MB counts as linear.
