@@ -11,3 +11,8 @@ htmled_add_unit_test(about_texts_tests
 htmled_add_gui_test(about_window_gui_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/AboutWindowGuiTest.cpp
     LIBS windows window_grab PkgConfig::GTK3)
+
+htmled_add_gui_test(main_commands_gui_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainCommandsGuiTest.cpp
+    LIBS windows PkgConfig::GTK3 TIMEOUT 180)
+add_dependencies(main_commands_gui_tests toolbar_icons)

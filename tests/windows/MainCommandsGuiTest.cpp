@@ -1,0 +1,509 @@
+// The toolbar commands against the real main window and CKEditor, with the platform services
+// scripted (menu choices, dialogs, message box, printing, deferred calls) except the
+// clipboard, which is the real one.
+
+#include "EventWait.h"
+#include "Window_About.h"
+#include "Window_Main.h"
+#include "WxWindowServices.h"
+
+#include <DebugLog.h>
+#include <Pellam.h>
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <tsButton.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/simplebook.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptedServices : public WindowServices {
+public:
+    explicit ScriptedServices(wxWindow* window) : real(window) {}
+
+    struct Menu {
+        std::vector<std::string> items;
+        int x, y;
+    };
+    std::deque<std::optional<std::string>> menuAnswers;
+    std::vector<Menu> menus;
+    std::optional<fs::path> openAnswer;
+    std::optional<fs::path> saveAnswer;
+    int openDialogs = 0;
+    std::vector<std::string> proposedNames;
+    std::vector<std::string> messages;
+    std::vector<wxWebView*> printed;
+    std::vector<int> delays;
+    std::vector<std::function<void()>> deferred;
+    WxWindowServices real;
+
+    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
+                                         int y) override {
+        menus.push_back({items, x, y});
+        if (menuAnswers.empty())
+            return std::nullopt;
+        auto answer = menuAnswers.front();
+        menuAnswers.pop_front();
+        return answer;
+    }
+    std::optional<fs::path> chooseFileToOpen() override {
+        ++openDialogs;
+        return openAnswer;
+    }
+    std::optional<fs::path> chooseFileToSave(const std::string& proposedName) override {
+        proposedNames.push_back(proposedName);
+        return saveAnswer;
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::optional<std::string> clipboardText() override { return real.clipboardText(); }
+    void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
+    void printWebView(wxWebView& view) override { printed.push_back(&view); }
+    void callLater(int milliseconds, std::function<void()> fn) override {
+        delays.push_back(milliseconds);
+        deferred.push_back(std::move(fn));
+    }
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class MainCommandsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        log = new DebugLog::Capture;
+        window = Window_Main::instance();
+        // The window's opening sets the skin and reloads the editor at once, long before any
+        // page is ready, so the first ready report comes from the reloaded editor.
+        ASSERT_TRUE(waitUntil(
+            [] {
+                return !window->Pellam1->ckSkin.empty() && !window->Pellam1->ckVersion().empty();
+            },
+            60s));
+        // Every document the editor reports, in order, beside the window's own handling.
+        auto previous = window->Pellam1->ckDataChanged;
+        window->Pellam1->ckDataChanged = [previous](const std::string& html) {
+            reported->push_back(html);
+            if (previous)
+                previous(html);
+        };
+    }
+    static void TearDownTestSuite() {
+        if (Window_Main::existing())
+            Window_Main::existing()->Destroy();
+        drainEvents();
+        delete log;
+    }
+
+    void SetUp() override {
+        auto s = std::make_unique<ScriptedServices>(window);
+        services = s.get();
+        window->setServices(std::move(s));
+        fs::create_directories(dir);
+        reported->clear();
+        log->clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    MainCommands& commands() { return window->commands_; }
+    const std::string& raw() { return window->Pellam1->rawHTML; }
+
+    // Puts a document in the editor and waits for the editor to report it back.
+    void showInEditor(const std::string& body, const std::string& marker) {
+        window->Pellam1->loadData(body, false);
+        ASSERT_TRUE(waitUntil([&] { return contains(raw(), marker); }));
+    }
+    // Proves a command left the editor alone: a later document arrives, and nothing the
+    // editor reported on the way holds `unwanted`.
+    void expectNoDocumentWith(const std::string& unwanted) {
+        static int round = 0;
+        const std::string marker = "sentinel" + std::to_string(++round);
+        showInEditor("<p>" + marker + "</p>", marker);
+        for (const auto& html : *reported)
+            EXPECT_FALSE(contains(html, unwanted)) << html;
+    }
+
+    void openFile(const fs::path& file) {
+        services->menuAnswers = {"From File"};
+        services->openAnswer = file;
+        commands().tsButton_Open_Action();
+    }
+    void saveTo(const fs::path& file) {
+        services->menuAnswers = {"To File"};
+        services->saveAnswer = file;
+        commands().tsButton_Save_Action();
+    }
+
+    static inline DebugLog::Capture* log = nullptr;
+    static inline Window_Main* window = nullptr;
+    static inline auto reported = std::make_unique<std::vector<std::string>>();
+    ScriptedServices* services = nullptr;
+    fs::path dir = fs::temp_directory_path() / ("commands-test-" + std::to_string(::getpid()));
+};
+
+TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
+    window->ck_filename = "index.html";
+    writeBytes(dir / "notes.html",
+               "\xEF\xBB\xBF<p>Opened from a file \xE6\xBC\xA2\xE5\xAD\x97</p>");
+    openFile(dir / "notes.html");
+    EXPECT_EQ(window->ck_filename, "notes.html");
+    EXPECT_EQ(services->menus.at(0).items,
+              (std::vector<std::string>{"From File", "From Clipboard"}));
+    ASSERT_TRUE(
+        waitUntil([&] { return contains(raw(), "Opened from a file \xE6\xBC\xA2\xE5\xAD\x97"); }));
+    EXPECT_FALSE(contains(raw(), "\xEF\xBB\xBF"));
+
+    services->menuAnswers = {"To File"};
+    commands().tsButton_Save_Action();
+    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"notes.html"});
+    EXPECT_TRUE(services->messages.empty());
+    window->ck_filename = "index.html";
+}
+
+TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
+    const std::u16string text = u"<p>Sixteen bits \u6F22\u5B57</p>";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    writeBytes(dir / "wide.html", bytes);
+    openFile(dir / "wide.html");
+    EXPECT_TRUE(services->messages.empty());
+    EXPECT_EQ(window->ck_filename, "wide.html");
+    EXPECT_TRUE(
+        waitUntil([&] { return contains(raw(), "Sixteen bits \xE6\xBC\xA2\xE5\xAD\x97"); }));
+    window->ck_filename = "index.html";
+}
+
+TEST_F(MainCommandsTest, openRefusesWhatIsNotTextAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool create;
+    };
+    const Case cases[] = {
+        {"latin1.html", "<p>caf\xE9 latin</p>", true},
+        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true},
+        {"gone.html", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.create)
+            writeBytes(dir / c.name, c.bytes);
+        services->messages.clear();
+        reported->clear();
+        openFile(dir / c.name);
+        EXPECT_EQ(services->messages,
+                  std::vector<std::string>{"The selected file is not a text file."});
+        EXPECT_EQ(window->ck_filename, "index.html");
+        expectNoDocumentWith(c.name[0] == 'l' ? "latin" : "binary");
+    }
+}
+
+TEST_F(MainCommandsTest, anEmptyFileGivesItsNameButLeavesTheDocument) {
+    showInEditor("<p>Kept document</p>", "Kept document");
+    writeBytes(dir / "empty.html", "");
+    reported->clear();
+    openFile(dir / "empty.html");
+    EXPECT_EQ(window->ck_filename, "empty.html");
+    EXPECT_TRUE(services->messages.empty());
+    drainEvents();
+    EXPECT_TRUE(contains(raw(), "Kept document"));
+    EXPECT_TRUE(reported->empty());
+    window->ck_filename = "index.html";
+}
+
+TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
+    services->menuAnswers = {"From File"};
+    services->openAnswer = std::nullopt;
+    commands().tsButton_Open_Action();
+    EXPECT_EQ(services->openDialogs, 1);
+    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_TRUE(services->messages.empty());
+}
+
+TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
+    showInEditor("<p>Saved \xE6\xBC\xA2 &amp; kept</p>", "Saved");
+    const std::string document = raw();
+    saveTo(dir / "out.html");
+    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"index.html"});
+    EXPECT_EQ(readBytes(dir / "out.html"), document + "\n");
+    EXPECT_TRUE(services->messages.empty());
+
+    // Saving over an older file replaces it whole.
+    writeBytes(dir / "old.html", std::string(100000, 'o'));
+    saveTo(dir / "old.html");
+    EXPECT_EQ(readBytes(dir / "old.html"), document + "\n");
+}
+
+TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
+    window->Pellam1->rawHTML = "<p>new text that will not fit</p>";
+    writeBytes(dir / "kept.html", "old");
+    writeBytes(dir / "plain-file", "a file, not a folder");
+    struct Case {
+        fs::path target;
+        std::string message;
+        bool tinyFileLimit;
+    };
+    const Case cases[] = {
+        {dir / "missing" / "a.html",
+         "The file \"a.html\" could not be saved. No such file or directory.", false},
+        {dir / "plain-file" / "a.html", "The file \"a.html\" could not be saved. Not a directory.",
+         false},
+        // The write itself fails halfway: the process may write no file beyond 4 bytes.
+        {dir / "kept.html", "The file \"kept.html\" could not be saved. File too large.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        services->messages.clear();
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.tinyFileLimit) {
+            rlimit tiny = saved;
+            tiny.rlim_cur = 4;
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
+        saveTo(c.target);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(readBytes(dir / "kept.html"), "old");
+    EXPECT_EQ(window->ck_filename, "index.html");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.html", "plain-file"}));
+}
+
+TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {
+    showInEditor("<p>To the clipboard \xE6\xBC\xA2</p>", "To the clipboard");
+    services->menuAnswers = {"To Clipboard"};
+    commands().tsButton_Save_Action();
+    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text), raw());
+    g_free(text);
+}
+
+TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
+    window->ck_filename = "kept-name.html";
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, "<p>From the clipboard \xE6\xBC\xA2</p>", -1);
+    services->menuAnswers = {"From Clipboard"};
+    commands().tsButton_Open_Action();
+    EXPECT_TRUE(waitUntil([&] { return contains(raw(), "From the clipboard \xE6\xBC\xA2"); }));
+    EXPECT_EQ(window->ck_filename, "kept-name.html");
+
+    // No text on the clipboard: nothing happens.
+    gtk_clipboard_clear(clipboard);
+    ASSERT_FALSE(gtk_clipboard_wait_is_text_available(clipboard));
+    reported->clear();
+    services->menuAnswers = {"From Clipboard"};
+    commands().tsButton_Open_Action();
+    expectNoDocumentWith("From the clipboard");
+    window->ck_filename = "index.html";
+}
+
+TEST_F(MainCommandsTest, clearHandsTheEditorASingleSpace) {
+    showInEditor("<p>Soon cleared</p>", "Soon cleared");
+    commands().tsButton_Clear_Action();
+    EXPECT_TRUE(waitUntil([&] { return !contains(raw(), "Soon cleared"); }));
+    EXPECT_EQ(window->ck_filename, "index.html");
+}
+
+TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
+    for (tsButton* button : {window->tsButton_Open, window->tsButton_Save, window->tsButton_Help}) {
+        if (button == window->tsButton_Open)
+            commands().tsButton_Open_Action();
+        else if (button == window->tsButton_Save)
+            commands().tsButton_Save_Action();
+        else
+            commands().tsButton_Help_Action();
+        const wxPoint bottomLeft = button->ClientToScreen(wxPoint(0, button->GetSize().y));
+        EXPECT_EQ(services->menus.back().x, bottomLeft.x);
+        EXPECT_EQ(services->menus.back().y, bottomLeft.y);
+    }
+    EXPECT_EQ(log->count("Menu Button one pressed"), 3);
+    EXPECT_EQ(services->menus.at(1).items, (std::vector<std::string>{"To File", "To Clipboard"}));
+    EXPECT_EQ(services->menus.at(2).items,
+              (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
+    EXPECT_EQ(services->openDialogs, 0);
+    EXPECT_TRUE(services->proposedNames.empty());
+}
+
+TEST_F(MainCommandsTest, helpTopicsAndCheckForUpdateDoNothing) {
+    services->menuAnswers = {"Help Topics", "Check For Update"};
+    commands().tsButton_Help_Action();
+    commands().tsButton_Help_Action();
+    EXPECT_EQ(Window_About::existing(), nullptr);
+    EXPECT_EQ(log->count("Menu Button one pressed"), 0);
+    EXPECT_TRUE(services->messages.empty());
+}
+
+TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
+    std::vector<std::string> lastLines;
+    std::vector<bool> wasFresh;
+    for (int round = 0; round < 2; ++round) {
+        services->menuAnswers = {"About"};
+        wxTheApp->CallAfter([&] {
+            Window_About* about = Window_About::existing();
+            ASSERT_NE(about, nullptr);
+            EXPECT_TRUE(about->IsModal());
+            wasFresh.push_back(about->GetName() != "seen");
+            about->SetName("seen");
+            const std::string text = about->Label3->GetLabelText().utf8_string();
+            lastLines.push_back(text.substr(text.rfind('\n') + 1));
+            wxCommandEvent click(wxEVT_BUTTON, about->Button_Ok->GetId());
+            click.SetEventObject(about->Button_Ok);
+            about->Button_Ok->ProcessWindowEvent(click);
+        });
+        commands().tsButton_Help_Action();
+        EXPECT_EQ(Window_About::existing(), nullptr);
+        drainEvents();
+    }
+    const std::string expected = "CKEditor Version " + window->Pellam1->ckVersion();
+    EXPECT_TRUE(expected.starts_with("CKEditor Version 4.22.1")) << expected;
+    EXPECT_EQ(lastLines, (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(wasFresh, (std::vector<bool>{true, true}));
+}
+
+TEST_F(MainCommandsTest, theViewButtonsSwitchPagesAndTheEnableRules) {
+    showInEditor("<p>Shown in preview</p>", "Shown in preview");
+    commands().tsButton_Preview_Action();
+    EXPECT_EQ(window->PagePanel1->GetSelection(), 2);
+    EXPECT_FALSE(window->tsButton_Editor->Pressed());
+    EXPECT_TRUE(window->tsButton_Print->IsEnabled());
+    EXPECT_FALSE(window->tsButton_Clear->IsEnabled());
+    EXPECT_TRUE(waitUntil([&] {
+        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "Shown in preview");
+    }));
+
+    window->tsButton_Editor->Pressed(true); // as the click on it leaves it
+    commands().tsButton_Editor_Action();
+    EXPECT_EQ(window->PagePanel1->GetSelection(), 0);
+    EXPECT_FALSE(window->tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
+    EXPECT_TRUE(window->tsButton_Clear->IsEnabled());
+}
+
+// Through the real pointer: a second click on Preview while it shows changes nothing, not even
+// the preview's page; the Editor button switches back.
+TEST_F(MainCommandsTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
+    showInEditor("<p>First version</p>", "First version");
+    wxUIActionSimulator sim;
+    auto click = [&](tsButton* b) {
+        sim.MouseMove(b->ClientToScreen(wxPoint(20, 19)));
+        sim.MouseClick();
+    };
+    click(window->tsButton_Preview);
+    ASSERT_TRUE(waitUntil([&] { return window->PagePanel1->GetSelection() == 2; }));
+    EXPECT_TRUE(window->tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->tsButton_Editor->Pressed());
+    ASSERT_TRUE(waitUntil([&] {
+        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "First version");
+    }));
+
+    showInEditor("<p>Second version</p>", "Second version");
+    int actions = 0, releases = 0;
+    tsButton* preview = window->tsButton_Preview;
+    auto previousAction = preview->Action;
+    auto previousUp = preview->MouseUp;
+    preview->Action = [&] {
+        ++actions;
+        previousAction();
+    };
+    preview->MouseUp = [&](int x, int y) {
+        ++releases;
+        if (previousUp)
+            previousUp(x, y);
+    };
+    click(preview);
+    ASSERT_TRUE(waitUntil([&] { return releases == 1; }));
+    preview->Action = previousAction;
+    preview->MouseUp = previousUp;
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(window->PagePanel1->GetSelection(), 2);
+    EXPECT_TRUE(contains(window->HTMLViewer1->GetPageSource().utf8_string(), "First version"));
+
+    click(window->tsButton_Editor);
+    ASSERT_TRUE(waitUntil([&] { return window->PagePanel1->GetSelection() == 0; }));
+    EXPECT_TRUE(window->tsButton_Editor->Pressed());
+    EXPECT_FALSE(window->tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
+}
+
+TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePerClick) {
+    showInEditor("<p>Printed page</p>", "Printed page");
+    commands().tsButton_Print_Action();
+    commands().tsButton_Print_Action();
+    EXPECT_EQ(services->delays, (std::vector<int>{500, 500}));
+    EXPECT_TRUE(services->printed.empty());
+    EXPECT_TRUE(waitUntil([&] {
+        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "Printed page");
+    }));
+    for (auto& fn : services->deferred)
+        fn();
+    EXPECT_EQ(services->printed,
+              (std::vector<wxWebView*>{window->HTMLViewer1, window->HTMLViewer1}));
+}
+
+// The real deferred call runs once after its delay, and never after its services are gone.
+TEST(WxWindowServicesTest, aDeferredCallRunsOnceAndDiesWithItsServices) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "deferred");
+    int ran = 0, cancelledRan = 0;
+    bool later = false;
+    auto services = std::make_unique<WxWindowServices>(frame);
+    auto doomed = std::make_unique<WxWindowServices>(frame);
+    doomed->callLater(20, [&] { ++cancelledRan; });
+    doomed.reset();
+    services->callLater(20, [&] { ++ran; });
+    services->callLater(120, [&] { later = true; });
+    ASSERT_TRUE(waitUntil([&] { return later; }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(cancelledRan, 0);
+    frame->Destroy();
+    drainEvents();
+}
+
+TEST(WxWindowServicesTest, theClipboardCarriesUnicodeTextBothWays) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "clipboard");
+    WxWindowServices services(frame);
+    const std::string text = "<p>caf\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97</p>";
+    services.setClipboardText(text);
+    EXPECT_EQ(services.clipboardText(), text);
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
+    EXPECT_EQ(services.clipboardText(), "from elsewhere");
+    frame->Destroy();
+    drainEvents();
+}
+
+} // namespace
