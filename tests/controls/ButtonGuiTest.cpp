@@ -216,11 +216,15 @@ TEST_F(ButtonClicks, aPressDraggedOffTheButtonRaisesNoAction) {
 
 TEST_F(ButtonClicks, twoQuickClicksOnAToggleAreTwoClicks) {
     button->ButtonType = tsButton::Type::Toggle;
+    int downs = 0;
+    button->MouseDown = [&](int, int) { ++downs; };
     button->Action = [&] { ++actions; };
     moveTo(screenPoint(30, 20));
     sim.MouseClick();
     sim.MouseClick();
     ASSERT_TRUE(waitUntil([&] { return actions == 2; }, 5s)) << actions;
+    drainEvents();
+    EXPECT_EQ(downs, 2);
     EXPECT_FALSE(button->Pressed());
 }
 
