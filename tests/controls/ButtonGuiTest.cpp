@@ -88,8 +88,8 @@ protected:
     }
 
     wxColour pixel(int x, int y) {
-        const wxImage image = grabClientArea(button);
-        const double scale = button->GetDPIScaleFactor();
+        const wxImage image = grabFromScreen(button);
+        const double scale = static_cast<double>(image.GetWidth()) / button->GetClientSize().x;
         const int px = static_cast<int>(x * scale);
         const int py = static_cast<int>(y * scale);
         return wxColour(image.GetRed(px, py), image.GetGreen(px, py), image.GetBlue(px, py));
@@ -226,6 +226,16 @@ TEST_F(ButtonClicks, twoQuickClicksOnAToggleAreTwoClicks) {
     drainEvents();
     EXPECT_EQ(downs, 2);
     EXPECT_FALSE(button->Pressed());
+}
+
+TEST_F(ButtonClicks, disablingAHoveredButtonDropsTheHoverLook) {
+    int exits = 0;
+    button->MouseExit = [&] { ++exits; };
+    moveTo(screenPoint(30, 20));
+    ASSERT_TRUE(waitUntil([&] { return button->mouseOver(); }, 5s));
+    button->Enable(false);
+    EXPECT_FALSE(button->mouseOver());
+    EXPECT_EQ(exits, 1);
 }
 
 TEST_F(ButtonClicks, aDisabledButtonIgnoresAClick) {

@@ -23,8 +23,7 @@ void ColourStrip::setFill(const wxColour& fill) {
 
 wxImage grabClientArea(wxWindow* window) {
     // The whole top-level window is drawn into an image through GTK's own drawing path (the
-    // same paint handlers as on screen), then cut to the window. Reading the X screen instead
-    // lags one frame behind under Xvfb.
+    // same paint handlers as on screen), then cut to the window.
     wxWindow* top = wxGetTopLevelParent(window);
     GtkWidget* topWidget = top->GetHandle();
     const int width = gtk_widget_get_allocated_width(topWidget);
@@ -61,5 +60,30 @@ wxImage grabClientArea(wxWindow* window) {
         }
     }
     cairo_surface_destroy(surface);
+    return image;
+}
+
+wxImage grabFromScreen(wxWindow* window) {
+    // Straight from the root window: wxScreenDC hands back stale pixels under Xvfb.
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_display_sync(display);
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.x,
+                                                   origin.y, size.x, size.y);
+    if (!pixbuf)
+        return wxImage();
+    const int w = gdk_pixbuf_get_width(pixbuf);
+    const int h = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+    wxImage image(w, h);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            const guchar* p = data + row * stride + col * channels;
+            image.SetRGB(col, row, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
     return image;
 }

@@ -15,5 +15,10 @@ private:
     wxColour fill_;
 };
 
-/// What `window`'s client area looks like, drawn as on screen, at the display's resolution.
+/// What `window`'s client area looks like, drawn offscreen through the same paint handlers as
+/// on screen, at the display's resolution.
 wxImage grabClientArea(wxWindow* window);
+
+/// What the X screen shows for `window`'s client area right now, one image pixel per screen
+/// pixel.
+wxImage grabFromScreen(wxWindow* window);
