@@ -133,7 +133,7 @@ void GraphicsContextSurface::drawPicture(const Picture& p, const RectD& source, 
     if (!bundlePicture || dest.width <= 0 || dest.height <= 0)
         return;
     // Ask the bundle for the pixels the destination takes on this display.
-    const double scale = gc_.GetWindow() ? gc_.GetWindow()->GetDPIScaleFactor() : 1.0;
+    const double scale = gc_.GetContentScaleFactor();
     const wxSize pixels(static_cast<int>(std::ceil(dest.width * scale)),
                         static_cast<int>(std::ceil(dest.height * scale)));
     wxBitmap bitmap = bundlePicture->bundle().GetBitmap(pixels);

@@ -48,11 +48,9 @@ tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     // Unpainted parts show the toolbar strip behind; this has to be chosen before Create.
     SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
     Create(parent, id, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE);
-    static const bool imageHandlersReady = [] {
+    // Icons from data may come in any format the image decoder knows.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxInitAllImageHandlers();
-        return true;
-    }();
-    (void)imageHandlersReady;
 
     Bind(wxEVT_PAINT, &tsButton::onPaint, this);
     Bind(wxEVT_LEFT_DOWN, &tsButton::onLeftDown, this);

@@ -6,6 +6,8 @@
 // Use: create it, assign Icon, set the design values (ButtonType before Pressed), then attach the
 // event handlers (Action, MouseDown, ...). Colours are Color values, 0xRRGGBB.
 // The opening (icons from IconData, Open event) runs on the next turn of the event loop.
+// A Paint handler gets the DrawingSurface the face was drawn on; on this control it is a
+// GraphicsContextSurface, whose context() is the wxGraphicsContext of the paint.
 
 #include "ButtonModel.h"
 

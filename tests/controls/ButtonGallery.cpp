@@ -1,5 +1,6 @@
 // Draws rows of buttons in every state, light and dark, into a PNG for a person to look at:
-//   xvfb-run -a button_gallery /tmp/buttons.png
+//   xvfb-run -a button_gallery /tmp/buttons.png [zoom]
+// A zoom above 1 enlarges the picture pixel by pixel, to look at edges and icons closely.
 // Rows: the toolbar's own design (light, dark), then the default colours with a rounded face
 // (light, dark), each button in one state named by its caption.
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <wx/app.h>
 #include <wx/brush.h>
@@ -105,27 +107,27 @@ void toolbarRow(wxWindow* frame, int top, bool dark) {
         {"Help", 80, false, 1, Look::Idle, rgb(0x00838F)},
     };
     int x = 1;
-    for (const ToolbarButton& spec : buttons) {
-        if (!spec.view && x < 599)
+    for (const ToolbarButton& design : buttons) {
+        if (!design.view && x < 599)
             x = 599;
-        auto* b = new tsButton(strip, wxID_ANY, wxPoint(x, 1), wxSize(spec.width, 38));
+        auto* b = new tsButton(strip, wxID_ANY, wxPoint(x, 1), wxSize(design.width, 38));
         toolbarDesign(b, dark);
-        b->Caption(spec.caption);
-        b->Icon = badge(spec.icon);
-        b->MenuStyle = spec.menuStyle;
-        if (spec.view) {
+        b->Caption(design.caption);
+        b->Icon = badge(design.icon);
+        b->MenuStyle = design.menuStyle;
+        if (design.view) {
             b->BorderStyle = 3;
             b->TextSize = 16;
             b->CaptionDeltaX = 28;
             b->ButtonType = tsButton::Type::Sticky;
         }
-        if (spec.look == Look::Pressed) {
+        if (design.look == Look::Pressed) {
             b->RunOpening();
             b->Pressed(true);
         } else {
-            putInto(b, spec.look);
+            putInto(b, design.look);
         }
-        x += spec.width + 5;
+        x += design.width + 5;
     }
 }
 
@@ -168,6 +170,7 @@ public:
 
 int main(int argc, char** argv) {
     const char* out = argc > 1 ? argv[1] : "/tmp/buttons.png";
+    const int zoom = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     wxApp::SetInstance(new GalleryApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "needs a display (run it under xvfb-run)\n");
@@ -186,7 +189,11 @@ int main(int argc, char** argv) {
         frame->Show();
         testing_support::waitUntil([&] { return frame->IsShownOnScreen(); });
         testing_support::drainEvents();
-        if (grabClientArea(frame).SaveFile(out, wxBITMAP_TYPE_PNG)) {
+        wxImage picture = grabClientArea(frame);
+        if (zoom > 1)
+            picture.Rescale(picture.GetWidth() * zoom, picture.GetHeight() * zoom,
+                            wxIMAGE_QUALITY_NEAREST);
+        if (picture.SaveFile(out, wxBITMAP_TYPE_PNG)) {
             std::printf("%s\n", out);
             result = 0;
         }
