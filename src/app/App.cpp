@@ -1,0 +1,67 @@
+#include "App.h"
+
+#include "AppearanceFollower.h"
+#include "MainMenuBar.h"
+#include "Window_Main.h"
+
+#include <Pellam.h>
+#include <cstdio>
+#include <wx/log.h>
+
+App::App() = default;
+App::~App() = default;
+
+bool App::OnInit() {
+    // High-resolution displays and the dark appearance need no declaration on GTK: the
+    // toolkit scales by itself, and AppearanceFollower feeds it the desktop's choice.
+    SetAppName("html-editor");
+    SetAppDisplayName(
+        wxString::FromUTF8(AppVersion::displayName.data(), AppVersion::displayName.size()));
+    SetVendorName(wxString::FromUTF8(AppVersion::shortText.data(), AppVersion::shortText.size()));
+    // Script warnings from the web views go to the developer's console, never into a
+    // message box.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+
+    MainMenuBar::instance();
+    // wx on GTK has no quit handling of its own for the standard quit item.
+    Bind(wxEVT_MENU, &App::onQuit, this, wxID_EXIT);
+
+    // Before the first window, so it is built in the desktop's appearance.
+    appearance_ = std::make_unique<AppearanceFollower>(&App::AppearanceChanged);
+
+    Window_Main::instance();
+    CallAfter(&App::Opening);
+    return true;
+}
+
+int App::OnExit() {
+    appearance_.reset();
+    return wxApp::OnExit();
+}
+
+void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                          const wxChar* msg) {
+    std::fprintf(stderr, "wx check failed: %s:%d %s: %s %s\n", wxString(file).utf8_str().data(),
+                 line, wxString(func).utf8_str().data(), wxString(cond).utf8_str().data(),
+                 wxString(msg).utf8_str().data());
+}
+
+void App::Opening() {
+    SetExitOnFrameDelete(true);
+}
+
+void App::AppearanceChanged(bool dark) {
+    Window_Main* window = Window_Main::existing();
+    if (!window)
+        return;
+    window->Pellam1->ckSkin = dark ? "moono-dark" : "moono-lisa";
+    window->Pellam1->reloadEditor("");
+    window->Refresh();
+}
+
+void App::onQuit(wxCommandEvent&) {
+    // Closing the main window quits with exit code 0; any other window goes with it.
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Close(true);
+    ExitMainLoop();
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The application's one document window: the toolbar strip with its seven buttons, the page
+// panel with the editor (page 0), a text area (page 1) and the preview (page 2), and the footer
+// with the version line. Used through one shared instance. The window lays out and paints;
+// what the buttons do lives in MainCommands, and what the commands need of the platform in
+// WindowServices.
+//
+// The window owns its controls (through wx's parent chain), its commands and its services.
+
+#include "AnchorLayout.h"
+#include "MainCommands.h"
+#include "WindowServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/frame.h>
+
+class Pellam;
+class tsButton;
+class wxSimplebook;
+class wxStaticText;
+class wxTextCtrl;
+class wxWebView;
+
+class Window_Main : public wxFrame {
+public:
+    /// The shared window: created and shown on first use, and anew after it has closed.
+    static Window_Main* instance();
+    /// The shared window if one is open, else nullptr.
+    static Window_Main* existing();
+
+    ~Window_Main() override;
+
+    wxSimplebook* PagePanel1 = nullptr;
+    wxWebView* HTMLViewer1 = nullptr;
+    wxTextCtrl* TextArea1 = nullptr;
+    Pellam* Pellam1 = nullptr;
+    wxWindow* Canvas_TabPanel = nullptr;
+    tsButton* tsButton_Open = nullptr;
+    tsButton* tsButton_Editor = nullptr;
+    tsButton* tsButton_Preview = nullptr;
+    tsButton* tsButton_Save = nullptr;
+    tsButton* tsButton_Print = nullptr;
+    tsButton* tsButton_Clear = nullptr;
+    tsButton* tsButton_Help = nullptr;
+    wxWindow* Canvas_footer = nullptr;
+    wxStaticText* Label_Version1 = nullptr;
+
+    /// The name the save dialog proposes; Open, From File replaces it.
+    std::string ck_filename = "index.html";
+
+    WindowServices& services() { return *services_; }
+    void setServices(std::unique_ptr<WindowServices> services);
+
+    void PrintHTMLViewer();
+    void RefreshPreview();
+
+    /// Repaints the strips, the buttons and the label, after an appearance change.
+    void repaintAppearance();
+
+    /// The content size the window is designed for, and its smallest one.
+    static constexpr AnchorSize designSize{1024, 768};
+    static constexpr AnchorSize minimumSize{640, 320};
+
+private:
+    Window_Main();
+
+    void createControls();
+    tsButton* createToolbarButton(const struct ToolbarButtonDesign& design);
+    void anchor(wxWindow* control, unsigned anchors, AnchorSize designParent);
+    void layOut(wxWindow* parent);
+
+    void Pellam1_ckReady(const std::string& version);
+    void Pellam1_ckDataChanged(const std::string& html);
+    void Canvas_TabPanel_Paint(wxPaintEvent& event);
+    void Canvas_footer_Paint(wxPaintEvent& event);
+    void Label_Version1_Opening();
+    void Closing(wxCloseEvent& event);
+    void Opening();
+    void routeEditCommand(wxCommandEvent& event);
+
+    struct Anchored {
+        wxWindow* control;
+        AnchorRect design;
+        AnchorSize designParent;
+        unsigned anchors;
+    };
+    std::vector<Anchored> anchored_;
+    std::unique_ptr<WindowServices> services_;
+
+public:
+    /// The toolbar commands; each button's Action runs the method of the same name.
+    MainCommands commands_;
+};
