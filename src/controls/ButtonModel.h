@@ -17,7 +17,8 @@ class ButtonModel {
 public:
     /// Normal: every click raises Action. Toggle: a click flips Pressed, then raises Action.
     /// Sticky: a click latches Pressed; Action only on the first until Pressed is set False.
-    /// DisplayOnly: ignores the mouse. Other values behave as DisplayOnly for the mouse.
+    /// DisplayOnly: ignores the mouse. Any other value: clicks raise Action without latching,
+    /// and setting Pressed True only repaints.
     enum class Type : std::int64_t { Normal = 0, Toggle = 1, Sticky = 2, DisplayOnly = 3 };
     /// Auto follows the desktop; Dark always paints dark; any other value always paints light.
     enum class Mode : std::int64_t { Auto = 0, Dark = 1 };

@@ -105,7 +105,8 @@ bool tsButton::Enable(bool enable) {
 }
 
 bool tsButton::controlEnabled() const {
-    return IsThisEnabled();
+    // A disabled parent strip disables the button too: it gets no input, so it looks disabled.
+    return IsEnabled();
 }
 
 bool tsButton::desktopIsDark() const {
