@@ -155,6 +155,11 @@ TEST_F(ButtonOnScreen, buildsItsIconFromBase64DataWithTheDoubleImageAsHighResolu
     EXPECT_TRUE(button->Icon.IsOk());
     button->IconData_x1("not an image");
     EXPECT_TRUE(button->Icon.IsOk());
+
+    // A dark pair with only the double image takes that image's pixel size as its size.
+    button->IconData_x2Dk(base64Png(solidBitmap(24, 24, *wxRED)));
+    ASSERT_TRUE(button->IconDk.IsOk());
+    EXPECT_EQ(button->IconDk.GetDefaultSize(), wxSize(24, 24));
 }
 
 TEST_F(ButtonOnScreen, opensOnceAfterConstructionWithHandlersAttached) {
