@@ -43,6 +43,7 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     webkit_user_content_manager_add_script(manager, bridge);
     webkit_user_script_unref(bridge);
 
+    web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &Pellamvw::onNavigating, this);
     web_->Bind(wxEVT_WEBVIEW_LOADED, &Pellamvw::onLoaded, this);
     web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &Pellamvw::onTitleChanged, this);
 
@@ -69,6 +70,14 @@ void Pellamvw::onScriptMessage(void*, void* result, void* self) {
     view->CallAfter([view, message = std::move(message)] { view->handleChanges(message); });
 }
 
+void Pellamvw::onNavigating(wxWebViewEvent& event) {
+    // The view shows its own editor pages only. A file dropped on it or a script that sets the
+    // page's location would otherwise replace the editor, and the document with it.
+    const wxString url = event.GetURL();
+    if (url != pageUrl_ && !url.StartsWith("about:"))
+        event.Veto();
+}
+
 void Pellamvw::onLoaded(wxWebViewEvent& event) {
     event.Skip();
     // A new web view reports a load of about:blank; only our own pages get an editor.
@@ -89,5 +98,6 @@ void Pellamvw::runScript(const std::string& script) {
 }
 
 void Pellamvw::loadPage(const std::filesystem::path& file) {
-    web_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native()))));
+    pageUrl_ = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native())));
+    web_->LoadURL(pageUrl_);
 }

@@ -20,6 +20,7 @@
 #include "PellamvwCore.h"
 
 #include <wx/panel.h>
+#include <wx/string.h>
 
 class wxWebView;
 class wxWebViewEvent;
@@ -41,9 +42,11 @@ protected:
 
 private:
     static void onScriptMessage(void* manager, void* result, void* self);
+    void onNavigating(wxWebViewEvent& event);
     void onLoaded(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
 
     wxWebView* web_ = nullptr;
     void* contentManager_ = nullptr;
+    wxString pageUrl_;
 };

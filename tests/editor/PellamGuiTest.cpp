@@ -8,6 +8,7 @@
 #include "Pellamvw.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/frame.h>
@@ -235,6 +236,25 @@ TEST_F(PellamGui, onlyThePagesTopFrameHasTheBridgeAndItAnswersWithAnEmptyText) {
     EXPECT_EQ(inEditor("typeof executeInHostix"), "function");
     EXPECT_EQ(inEditor("typeof myCKE.window.$.executeInHostix"), "undefined");
     EXPECT_EQ(inEditor("executeInHostix('noise', '')"), "");
+}
+
+TEST_F(PellamGui, theViewDoesNotNavigateAwayFromItsEditorPage) {
+    wxWebView* view = editor->Pellamvw1->webView();
+    const wxString page = view->GetCurrentURL();
+    bool asked = false;
+    auto watch = [&](wxWebViewEvent& event) {
+        asked = asked || event.GetURL().Contains("editor-test-elsewhere");
+        event.Skip();
+    };
+    view->Bind(wxEVT_WEBVIEW_NAVIGATING, watch);
+    inEditor("(window.location.href = 'file:///tmp/editor-test-elsewhere.html', 1)");
+    ASSERT_TRUE(waitUntil([&] { return asked; }));
+    drainEvents();
+    view->Unbind(wxEVT_WEBVIEW_NAVIGATING, watch);
+    // An allowed navigation would have started by now and changed the view's address.
+    EXPECT_EQ(view->GetCurrentURL(), page);
+    EXPECT_FALSE(view->IsBusy());
+    EXPECT_EQ(inEditor("typeof myCKE.getData"), "function");
 }
 
 TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
