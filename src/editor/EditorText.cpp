@@ -8,52 +8,60 @@ namespace EditorText {
 std::string jsStringBody(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 16);
+    size_t run = 0; // start of the current run of bytes that need no escape
+    auto flush = [&](size_t end) { out.append(text.data() + run, end - run); };
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char* escape = nullptr;
+        size_t width = 1;
+        char buf[8];
         switch (c) {
         case '\\':
-            out += "\\\\";
+            escape = "\\\\";
             break;
         case '\'':
-            out += "\\'";
+            escape = "\\'";
             break;
         case '"':
-            out += "\\\"";
+            escape = "\\\"";
             break;
         case '\r':
-            out += "\\r";
+            escape = "\\r";
             break;
         case '\n':
-            out += "\\n";
+            escape = "\\n";
             break;
         case '\t':
-            out += "\\t";
+            escape = "\\t";
             break;
         case '<':
             // "</script>" must not close a script element that a literal ever lands in.
-            out += (i + 1 < text.size() && text[i + 1] == '/') ? "<\\" : "<";
+            if (i + 1 < text.size() && text[i + 1] == '/')
+                escape = "<\\";
             break;
         case 0xE2:
             // U+2028 and U+2029 end a line inside older JavaScript string literals.
             if (i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                 (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
                  static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-                out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                i += 2;
-            } else {
-                out += static_cast<char>(c);
+                escape = static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                width = 3;
             }
             break;
         default:
             if (c < 0x20 || c == 0x7F) {
-                char buf[8];
                 std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
+                escape = buf;
             }
         }
+        if (!escape)
+            continue;
+        flush(i);
+        out += escape;
+        i += width - 1;
+        run = i + 1;
     }
+    flush(text.size());
     return out;
 }
 

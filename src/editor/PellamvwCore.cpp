@@ -370,16 +370,17 @@ void PellamvwCore::patchCK() {
 void PellamvwCore::handleChanges(const std::string& message) {
     if (message.size() < 7)
         return;
+    // The value (everything after the key) is taken where it is used: a document can be
+    // megabytes long and is copied once, into rawHTML.
     const std::string_view key = std::string_view(message).substr(0, 7);
-    const std::string value = message.substr(7);
     if (key == "ckVers=") {
         if (ckReady)
-            ckReady(value);
+            ckReady(message.substr(7));
     } else if (key == "ckResiz") {
         if (ckResized)
             ckResized();
     } else if (key == "ckData=") {
-        rawHTML = value;
+        rawHTML.assign(message, 7);
         if (ckDataChanged)
             ckDataChanged(rawHTML);
     } else if (key == "ckChunk") {
