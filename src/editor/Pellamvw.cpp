@@ -73,8 +73,15 @@ void Pellamvw::onScriptMessage(void*, void* result, void* self) {
 void Pellamvw::onNavigating(wxWebViewEvent& event) {
     // The view shows its own editor pages only. A file dropped on it or a script that sets the
     // page's location would otherwise replace the editor, and the document with it.
+    // Addresses are compared as files, so a temporary folder whose name the engine writes
+    // with other escapes still matches.
     const wxString url = event.GetURL();
-    if (url != pageUrl_ && !url.StartsWith("about:"))
+    if (url.StartsWith("about:"))
+        return;
+    const bool ownPage =
+        url.StartsWith("file:") && htmlFile &&
+        wxFileSystem::URLToFileName(url).GetFullPath().utf8_string() == htmlFile->native();
+    if (!ownPage)
         event.Veto();
 }
 
@@ -98,6 +105,5 @@ void Pellamvw::runScript(const std::string& script) {
 }
 
 void Pellamvw::loadPage(const std::filesystem::path& file) {
-    pageUrl_ = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native())));
-    web_->LoadURL(pageUrl_);
+    web_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native()))));
 }

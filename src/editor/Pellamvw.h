@@ -20,7 +20,6 @@
 #include "PellamvwCore.h"
 
 #include <wx/panel.h>
-#include <wx/string.h>
 
 class wxWebView;
 class wxWebViewEvent;
@@ -48,5 +47,4 @@ private:
 
     wxWebView* web_ = nullptr;
     void* contentManager_ = nullptr;
-    wxString pageUrl_;
 };
