@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include "ProcessStats.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -88,6 +90,8 @@ ChildResult runChild(const std::vector<std::string>& argv, int timeoutMs,
                  errScanned = eol + 1) {
                 if (result.err.compare(errScanned, awaitErrLine->size(), *awaitErrLine) == 0) {
                     result.lineAfterMs = msSince(start);
+                    result.treeCpuMsAtLine = treeCpuMilliseconds(pid);
+                    result.treeCpuMsAtLine = treeCpuMilliseconds(pid);
                     stopped = true;
                     break;
                 }

@@ -13,6 +13,7 @@ struct ChildResult {
     std::string out;                   // standard output
     std::string err;                   // standard error
     std::optional<double> lineAfterMs; // when the awaited error line arrived
+    double treeCpuMsAtLine = 0;        // CPU used by the child and its descendants by then
 };
 
 /// Starts `argv` (argv[0] a path), captures its output, and waits up to `timeoutMs`. With

@@ -90,11 +90,19 @@ bool measuredRun(const fs::path& self, const std::string& host, Samples& into) {
     return true;
 }
 
-std::optional<double> startToReady(const std::vector<std::string>& argv) {
+// Process start to the first "ckReady: " line: wall time, and CPU time of the whole process tree.
+struct StartSample {
+    double ms;
+    double cpuMs;
+};
+
+std::optional<StartSample> startToReady(const std::vector<std::string>& argv) {
     const ChildResult run = runChild(argv, kStartTimeoutMs, std::string("ckReady: "));
-    if (!run.lineAfterMs)
+    if (!run.lineAfterMs) {
         std::fprintf(stderr, "%s never reported ready:\n%s\n", argv[0].c_str(), run.err.c_str());
-    return run.lineAfterMs;
+        return std::nullopt;
+    }
+    return StartSample{*run.lineAfterMs, run.treeCpuMsAtLine};
 }
 
 const char* verdict(double ratio, double target) {
@@ -130,16 +138,19 @@ int report(const fs::path& self, int rounds) {
     Samples& bare = samples["bare"];
     Samples& floor = samples["bare-native"];
 
-    std::vector<double> appStarts;
-    std::vector<double> bareStarts;
+    Samples starts;
     const fs::path app = self.parent_path() / "html-editor";
     const bool haveApp = fs::exists(app);
     for (int round = 0; round < rounds; ++round) {
-        if (auto ms = startToReady({self.string(), "--host", "bare", "--startup"}))
-            bareStarts.push_back(*ms);
+        if (auto start = startToReady({self.string(), "--host", "bare", "--startup"})) {
+            starts["bare"].push_back(start->ms);
+            starts["bare_cpu"].push_back(start->cpuMs);
+        }
         if (haveApp)
-            if (auto ms = startToReady({app.string()}))
-                appStarts.push_back(*ms);
+            if (auto start = startToReady({app.string()})) {
+                starts["app"].push_back(start->ms);
+                starts["app_cpu"].push_back(start->cpuMs);
+            }
     }
 
     std::printf("\nEditor benchmark: %d rounds per host, each run a fresh process; medians.\n",
@@ -154,8 +165,11 @@ int report(const fs::path& self, int rounds) {
         printRow(figure, component[key], bare[key], floor[key], scale, kRatioTarget);
     };
     row("view creation -> ckReady (ms)", "ready_ms", 1);
-    for (const DocumentSize& size : documentSizes())
+    row("  CPU, program + web processes (ms)", "ready_cpu_ms", 1);
+    for (const DocumentSize& size : documentSizes()) {
         row("loadData " + size.label + " -> ckDataChanged (ms)", "load_" + size.label + "_ms", 1);
+        row("  CPU, program + web processes (ms)", "load_" + size.label + "_cpu_ms", 1);
+    }
     row("peak RSS, program (MiB)", "peak_program_kib", 1.0 / 1024);
     row("peak RSS, web processes summed (MiB)", "peak_web_kib", 1.0 / 1024);
     row("peak RSS, largest web process (MiB)", "peak_web_largest_kib", 1.0 / 1024);
@@ -168,22 +182,25 @@ int report(const fs::path& self, int rounds) {
     if (!haveApp) {
         std::printf("process start -> first \"ckReady: \" (ms): html-editor not built beside "
                     "this program\n");
-    } else if (appStarts.empty() || bareStarts.empty()) {
+    } else if (starts["app"].empty() || starts["bare"].empty()) {
         std::printf("process start -> first \"ckReady: \" (ms): no ready line (see above)\n");
     } else {
-        const double a = median(appStarts);
-        const double b = median(bareStarts);
-        std::printf("%-40s %10.1f %10.1f %6.2f  <= %.2f %s\n",
-                    "process start -> first \"ckReady: \" (ms)", a, b, a / b, kStartTarget,
-                    verdict(a / b, kStartTarget));
+        auto startRow = [&](const char* figure, const std::string& key) {
+            const double a = median(starts["app" + key]);
+            const double b = median(starts["bare" + key]);
+            std::printf("%-40s %10.1f %10.1f %6.2f  <= %.2f %s\n", figure, a, b, a / b,
+                        kStartTarget, verdict(a / b, kStartTarget));
+        };
+        startRow("process start -> first \"ckReady: \" (ms)", "");
+        startRow("  CPU, whole process tree (ms)", "_cpu");
     }
 
-    std::printf("\nHost-side work, no web engine (microseconds, median of 7):\n");
+    std::printf("\nHost-side work, no web engine (microseconds, best of 9):\n");
     const auto work = timeHostWork();
     std::printf("%-28s", "step");
     for (const DocumentSize& size : documentSizes())
         std::printf(" %12s", size.label.c_str());
-    std::printf(" %16s\n", "ns/byte growth");
+    std::printf(" %9s %9s %7s\n", "ns/B 100K", "ns/B 5M", "growth");
     // timeHostWork gives every step for the first size, then for the next, and so on.
     const size_t sizes = documentSizes().size();
     const size_t steps = work.size() / sizes;

@@ -1,7 +1,7 @@
 #include "HostRun.h"
 
 #include "DocumentGenerator.h"
-#include "ProcessMemory.h"
+#include "ProcessStats.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +43,7 @@ HostRun::HostRun(std::unique_ptr<EditorHost> host, bool startupOnly)
         _exit(2);
     });
     deadline_.StartOnce(kDeadlineMs);
+    startedCpuMs_ = treeCpuMilliseconds(getpid());
     started_ = Clock::now();
     host_->create(this);
 }
@@ -58,6 +59,7 @@ void HostRun::onReady(const std::string& version) {
         _exit(0);
     }
     std::printf("ready_ms %.1f\n", ms);
+    std::printf("ready_cpu_ms %.1f\n", treeCpuMilliseconds(getpid()) - startedCpuMs_);
     std::fflush(stdout);
     pause_.StartOnce(kPauseMs);
 }
@@ -71,6 +73,7 @@ void HostRun::loadNext() {
     marker_ = "bench-mark-" + size.label;
     const std::string document = generateDocument(size.bytes, marker_);
     loading_ = true;
+    startedCpuMs_ = treeCpuMilliseconds(getpid());
     started_ = Clock::now();
     host_->loadData(document);
 }
@@ -80,7 +83,10 @@ void HostRun::onData(const std::string& html) {
         return;
     const double ms = millisecondsSince(started_);
     loading_ = false;
-    std::printf("load_%s_ms %.1f\n", documentSizes()[next_].label.c_str(), ms);
+    const std::string& label = documentSizes()[next_].label;
+    std::printf("load_%s_ms %.1f\n", label.c_str(), ms);
+    std::printf("load_%s_cpu_ms %.1f\n", label.c_str(),
+                treeCpuMilliseconds(getpid()) - startedCpuMs_);
     std::fflush(stdout);
     ++next_;
     pause_.StartOnce(kPauseMs);

@@ -1,7 +1,9 @@
 #pragma once
 // One measured run of one host in its own process: a frame with the host's view, timed from
 // the view's creation to ready, then through one document load per size, then the peak memory
-// of this process and of its web processes. Results go to standard output as "key value" lines.
+// of this process and of its web processes. Each time is also given as the CPU time this process
+// and its web processes spent in it, which a busy machine disturbs far less than the wall clock.
+// Results go to standard output as "key value" lines.
 //
 // In start-up mode the run only writes "ckReady: <version>" to standard error when ready, as
 // the application does, so a parent can time process start to ready.
@@ -41,6 +43,7 @@ private:
     bool loading_ = false;
     std::string marker_;
     Clock::time_point started_;
+    double startedCpuMs_ = 0; // CPU time of this process and its web processes at started_
     wxTimer pause_;
     wxTimer deadline_;
 };

@@ -24,8 +24,9 @@ protected:
     void loadPage(const std::filesystem::path&) override {}
 };
 
-double medianMicroseconds(const std::function<void()>& work) {
-    constexpr int kRepetitions = 7;
+// The best of several repetitions: on a shared machine noise only ever adds time.
+double bestMicroseconds(const std::function<void()>& work) {
+    constexpr int kRepetitions = 9;
     std::vector<double> samples;
     for (int i = 0; i < kRepetitions; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -34,8 +35,7 @@ double medianMicroseconds(const std::function<void()>& work) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return *std::min_element(samples.begin(), samples.end());
 }
 
 } // namespace
@@ -57,7 +57,7 @@ std::vector<HostWorkTiming> timeHostWork() {
             {"handle the data report", [&] { core.handleChanges(report); }},
         };
         for (const auto& [step, work] : steps)
-            timings.push_back({step, size.label, document.size(), medianMicroseconds(work)});
+            timings.push_back({step, size.label, document.size(), bestMicroseconds(work)});
     }
     return timings;
 }

@@ -1,9 +1,10 @@
-#include "ProcessMemory.h"
+#include "ProcessStats.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +26,43 @@ long peakResidentKiB(pid_t pid) {
     return -1;
 }
 
+namespace {
+
+// The fields of /proc/<pid>/stat after "pid (comm) ", which may hold spaces.
+std::vector<std::string> statFields(const std::filesystem::path& dir) {
+    const std::string stat = firstLine(dir / "stat");
+    const auto close = stat.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos || close + 2 > stat.size())
+        return fields;
+    std::istringstream rest(stat.substr(close + 2));
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+} // namespace
+
+double cpuMilliseconds(pid_t pid) {
+    // After the name: state(0) ppid(1) ... utime(11) stime(12), in clock ticks.
+    const auto fields = statFields("/proc/" + std::to_string(pid));
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double treeCpuMilliseconds(pid_t root) {
+    double total = cpuMilliseconds(root);
+    for (pid_t pid : descendants(root))
+        total += cpuMilliseconds(pid);
+    return total;
+}
+
+std::vector<pid_t> descendants(pid_t root) {
+    return descendantsNamed(root, "");
+}
+
 std::vector<pid_t> descendantsNamed(pid_t root, const std::string& name) {
     std::multimap<pid_t, pid_t> children;
     std::map<pid_t, std::string> names;
@@ -33,15 +71,10 @@ std::vector<pid_t> descendantsNamed(pid_t root, const std::string& name) {
         const std::string dir = entry.path().filename().string();
         if (dir.empty() || dir.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        // stat: pid (comm) state ppid ...; comm may hold spaces, so read from the last ')'.
-        const std::string stat = firstLine(entry.path() / "stat");
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos)
+        const auto fields = statFields(entry.path());
+        if (fields.size() < 2)
             continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state = 0;
-        pid_t parent = 0;
-        rest >> state >> parent;
+        const pid_t parent = std::stoi(fields[1]);
         const pid_t pid = std::stoi(dir);
         children.emplace(parent, pid);
         names[pid] = firstLine(entry.path() / "comm");
