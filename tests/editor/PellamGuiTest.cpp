@@ -27,7 +27,8 @@ struct Seen {
     int resized = 0;
     int opens = 0;
     int prints = 0;
-    std::string printedBody;
+    // Whether every handler already saw the new value in the container.
+    bool handlersSawNewValues = true;
 };
 
 class PellamGui : public ::testing::Test {
@@ -39,8 +40,14 @@ protected:
         sizer->Add(editor, 1, wxEXPAND);
         frame->SetSizer(sizer);
         seen = new Seen;
-        editor->ckReady = [](const std::string& v) { seen->readies.push_back(v); };
-        editor->ckDataChanged = [](const std::string& h) { seen->changes.push_back(h); };
+        editor->ckReady = [](const std::string& v) {
+            seen->readies.push_back(v);
+            seen->handlersSawNewValues &= editor->ckVersion() == v;
+        };
+        editor->ckDataChanged = [](const std::string& h) {
+            seen->changes.push_back(h);
+            seen->handlersSawNewValues &= editor->rawHTML == h;
+        };
         editor->ckError = [](const std::string& m) { seen->errors.push_back(m); };
         editor->ckResized = [] { ++seen->resized; };
         editor->Open = [] {
@@ -128,6 +135,7 @@ TEST_F(PellamGui, documentsRoundTripThroughTheEditorIntoRawHTML) {
             "<html><head><title></title></head><body>" + c.body + "</body></html>";
         ASSERT_TRUE(loadAndWait(doc));
         EXPECT_EQ(editor->rawHTML, seen->changes.back());
+        EXPECT_TRUE(seen->handlersSawNewValues);
         EXPECT_EQ(editor->rawHTML, "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n" +
                                        c.normalised + "</body>\n</html>\n");
     }
@@ -258,7 +266,8 @@ TEST_F(PellamGui, theViewDoesNotNavigateAwayFromItsEditorPage) {
 }
 
 TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
-    ASSERT_TRUE(loadAndWait("<p>print me</p>"));
+    // What is printed is rawHTML, as reported or as written by the owner.
+    editor->rawHTML = "<html><body><p>print me</p></body></html>";
     int prints = 0;
     Pellam::setPrintHandlerForTesting([&](wxWebView& view) {
         EXPECT_EQ(&view, editor->htmlPrint);
