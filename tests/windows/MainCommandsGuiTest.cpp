@@ -21,8 +21,12 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/simplebook.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
@@ -502,6 +506,62 @@ TEST(WxWindowServicesTest, theClipboardCarriesUnicodeTextBothWays) {
     EXPECT_EQ(services.clipboardText(), text);
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
     EXPECT_EQ(services.clipboardText(), "from elsewhere");
+    frame->Destroy();
+    drainEvents();
+}
+
+// The real pop-up menu, driven by the keyboard once it is open: separators are skipped, the
+// chosen item's text comes back, and Escape dismisses it.
+TEST(WxWindowServicesTest, thePopupMenuReturnsTheChosenTextOrNothing) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(50, 50), wxSize(300, 200));
+    frame->Show();
+    ASSERT_TRUE(waitUntil([&] { return frame->IsShownOnScreen(); }));
+    WxWindowServices services(frame);
+    std::vector<std::vector<int>> scripts = {{WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN},
+                                             {WXK_ESCAPE}};
+    size_t next = 0;
+    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        const auto keys = scripts.at(next++);
+        wxTheApp->CallAfter([keys] {
+            wxUIActionSimulator sim;
+            for (int key : keys)
+                sim.Char(key);
+        });
+    });
+    const std::vector<std::string> items = {"Help Topics", "Check For Update", "-", "About"};
+    const wxPoint at = frame->ClientToScreen(wxPoint(10, 10));
+    EXPECT_EQ(services.popupMenu(items, at.x, at.y), "About");
+    EXPECT_EQ(services.popupMenu(items, at.x, at.y), std::nullopt);
+    EXPECT_EQ(next, 2u);
+    frame->Destroy();
+    drainEvents();
+}
+
+// The open dialog offers plain-text files by MIME type; cancelling it returns nothing.
+TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing) {
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
+    WxWindowServices services(frame);
+    std::string filterName;
+    // The dialog shows some turns after it is asked for; look for it until it is there.
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) ||
+                !gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                continue;
+            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data)))
+                filterName = gtk_file_filter_get_name(filter);
+            poll.Stop();
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+            break;
+        }
+        g_list_free(windows);
+    });
+    poll.Start(50);
+    EXPECT_EQ(services.chooseFileToOpen(), std::nullopt);
+    EXPECT_EQ(filterName, "Text files");
     frame->Destroy();
     drainEvents();
 }
