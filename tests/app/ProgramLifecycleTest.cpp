@@ -1,11 +1,6 @@
 // The real program as a child process on the test's X display: it starts, reports the editor
 // ready on standard error, and ends with exit code 0 when its window is closed or on Ctrl+Q.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +13,14 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+// clang-format off
+// Xlib defines None, Bool and Status as macros, which break gtest's own names: it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// clang-format on
 
 namespace {
 using Clock = std::chrono::steady_clock;
