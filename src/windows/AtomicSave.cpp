@@ -44,7 +44,8 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-std::optional<std::string> write(const std::filesystem::path& requested, std::string_view bytes) {
+std::optional<std::string> write(const std::filesystem::path& requested, std::string_view bytes,
+                                 std::string_view ending) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // Saving through a symbolic link replaces the file it points to, not the link.
@@ -83,7 +84,7 @@ std::optional<std::string> write(const std::filesystem::path& requested, std::st
         ::unlink(temp.c_str());
         return reason(error) + ".";
     };
-    if (!writeAll(file.get(), bytes))
+    if (!writeAll(file.get(), bytes) || !writeAll(file.get(), ending))
         return fail(errno);
     // An existing file keeps its permissions; its owner stays with whoever saves it.
     if (replacing && ::fchmod(file.get(), old.st_mode & 07777) != 0)

@@ -10,8 +10,10 @@
 
 namespace AtomicSave {
 
-/// Writes `bytes` as the whole content of `target`. Returns nothing on success, else the
+/// Writes `bytes` and then `ending` as the whole content of `target` (two parts, so a large
+/// document need not be copied to append a line end). Returns nothing on success, else the
 /// reason for the failure as a sentence for the user.
-std::optional<std::string> write(const std::filesystem::path& target, std::string_view bytes);
+std::optional<std::string> write(const std::filesystem::path& target, std::string_view bytes,
+                                 std::string_view ending = {});
 
 } // namespace AtomicSave

@@ -26,14 +26,10 @@ constexpr int printDelayMilliseconds = 500;
 
 const char* const notTextMessage = "The selected file is not a text file.";
 
-} // namespace
-
-MainCommands::MainCommands(Window_Main& window) : window_(window) {}
-
 // The button menu: items under the button's bottom left corner; the chosen item's text, or
 // nothing (and a debug line) when the menu was dismissed.
-static std::optional<std::string> runButtonMenu(Window_Main& window, tsButton& button,
-                                                const std::vector<std::string>& items) {
+std::optional<std::string> runButtonMenu(Window_Main& window, tsButton& button,
+                                         const std::vector<std::string>& items) {
     const wxPoint topLeft = button.GetParent()->ClientToScreen(button.GetPosition());
     auto chosen =
         window.services().popupMenu(items, topLeft.x, topLeft.y + button.GetSize().GetHeight());
@@ -41,6 +37,10 @@ static std::optional<std::string> runButtonMenu(Window_Main& window, tsButton& b
         DebugLog::write("Menu Button one pressed");
     return chosen;
 }
+
+} // namespace
+
+MainCommands::MainCommands(Window_Main& window) : window_(window) {}
 
 void MainCommands::tsButton_Open_Action() {
     const auto chosen = runButtonMenu(window_, *window_.tsButton_Open, openMenu);
@@ -76,7 +76,7 @@ void MainCommands::tsButton_Save_Action() {
             return;
         // Written beside the target and renamed over it, so a failed save leaves the old
         // file whole; and the user hears of the failure rather than closing on lost work.
-        if (const auto failure = AtomicSave::write(*file, document + "\n")) {
+        if (const auto failure = AtomicSave::write(*file, document, "\n")) {
             window_.services().showMessage("The file \"" + file->filename().string() +
                                            "\" could not be saved. " + *failure);
         }
