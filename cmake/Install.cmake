@@ -87,14 +87,41 @@ it as it will look in CKEditor 4, shows it rendered, prints it and saves it
 back as HTML text. It follows the desktop's light or dark appearance.
 .
 CKEditor 4.22.1 is included.")
-# The runtime packages of the toolkit and the HTML view. dpkg-shlibdeps finds them, with
-# their versions, and everything else the program links against; naming them again would
-# only list them twice. Without dpkg-shlibdeps they are named outright.
+# Depends: the runtime packages of the toolkit and the HTML view, and everything else the
+# program links against, as dpkg-shlibdeps finds them with their versions. CPack's own
+# shlibdeps step first runs `file` on every packaged file, two processes each for CKEditor's
+# ~2700 files, which makes packaging a minute slower; the program is the package's only
+# binary, so dpkg-shlibdeps runs on it alone, once, when cpack starts (the project config
+# file below). Without dpkg-shlibdeps the three packages are named outright.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libwxgtk-webview3.2-1, libwebkit2gtk-4.0-37")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 find_program(HTMLED_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(HTMLED_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libwxgtk-webview3.2-1, libwebkit2gtk-4.0-37")
+if(HTMLED_DPKG_SHLIBDEPS AND TARGET html-editor)
+    set(CPACK_HTMLED_SHLIBDEPS ${HTMLED_DPKG_SHLIBDEPS})
+    set(CPACK_HTMLED_PROGRAM ${HTMLED_STAGE_DIR}/html-editor)
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
+    file(WRITE ${CPACK_PROJECT_CONFIG_FILE} [==[
+# Written by cmake/Install.cmake; cpack reads it before it packages.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    if(NOT EXISTS "${CPACK_HTMLED_PROGRAM}")
+        message(FATAL_ERROR "${CPACK_HTMLED_PROGRAM} is not built; build the project first")
+    endif()
+    set(dir "${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/shlibdeps")
+    file(REMOVE_RECURSE "${dir}")
+    # dpkg-shlibdeps wants to run in a source package: an empty debian/control serves.
+    file(WRITE "${dir}/debian/control" "")
+    execute_process(
+        COMMAND "${CPACK_HTMLED_SHLIBDEPS}" -O "${CPACK_HTMLED_PROGRAM}"
+        WORKING_DIRECTORY "${dir}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0 OR NOT output MATCHES "shlibs:Depends=([^
+]+)")
+        message(FATAL_ERROR "dpkg-shlibdeps failed on ${CPACK_HTMLED_PROGRAM}: ${errors}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
+    message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+endif()
+]==])
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
