@@ -33,8 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+[[ -x $build/html-editor ]] || fail "no $build/html-editor: the program is not built, so there is nothing to install and start"
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
     cat "$work/install.log" >&2
     fail "cmake --install into $prefix failed"
 }

@@ -19,6 +19,9 @@ key() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(key Exec) == html-editor ]] || fail "the entry's Exec is '$(key Exec)'"
 [[ $(key Icon) == "$id" ]] || fail "the entry's Icon is '$(key Icon)', not $id"
 [[ $(key MimeType) == *text/html* ]] || fail "the entry does not offer text/html"
+# The program's windows carry the class (and on Wayland the app id) "html-editor"; this ties
+# them to the entry, whose file name is the reverse-DNS id.
+[[ $(key StartupWMClass) == html-editor ]] || fail "the entry's StartupWMClass is '$(key StartupWMClass)'"
 grep -qF "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id"
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metadata does not launch $id.desktop"
