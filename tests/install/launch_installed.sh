@@ -2,7 +2,7 @@
 # launch_installed.sh <build folder> <writable|read-only>
 # Installs the build into a fresh temporary prefix, starts <prefix>/bin/html-editor on the
 # current display and waits for the editor to report "ckReady: 4.22.1" on its debug log
-# (stderr), then ends it. With "read-only" the installed ckeditor folder is made read-only
+# (stderr), then ends it. With "read-only" the installed resources folder is made read-only
 # for the program first (as a packaged copy under /usr is for a normal user), and must stay
 # byte for byte as installed.
 set -euo pipefail
@@ -42,7 +42,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 program=$prefix/bin/html-editor
 [[ -x $program ]] || fail "the install laid out no $program: the html-editor program is not built or has no install rule"
 [[ -f $prefix/share/html-editor/ckeditor/ckeditor.js ]] || fail "no ckeditor folder in $prefix/share/html-editor"
-[[ ! -e $prefix/bin/ckeditor ]] || fail "a ckeditor folder beside the installed program would hide the resources folder"
+# The editor must come from the resources folder: nothing to fall back on beside the program.
+[[ ! -e $prefix/bin/ckeditor ]] || fail "the install put a ckeditor folder beside the program"
 
 # Everything the program and its web views write goes under the temporary folder.
 home=$work/home
