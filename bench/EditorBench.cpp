@@ -1,6 +1,7 @@
 // editor_bench: the editor component against the thinnest CKEditor host, under a real display.
 //
 //   editor_bench [--rounds N]          runs everything below and prints the report
+//   editor_bench --host-work           only the host-side work table (no display needed)
 //   editor_bench --host bare|bare-native|component [--startup]   one run (used by the report)
 //
 // Every measured run is a process of its own, so each host starts cold and its peak memory is
@@ -123,6 +124,31 @@ void printRow(const std::string& figure, const std::vector<double>& component,
                 f, f > 0 ? c / f : 0, target, verdict(ratio, target));
 }
 
+void printHostWork() {
+    std::printf("\nHost-side work, no web engine (microseconds, best of 9):\n");
+    const auto work = timeHostWork();
+    std::printf("%-28s", "step");
+    for (const DocumentSize& size : documentSizes())
+        std::printf(" %12s", size.label.c_str());
+    std::printf(" %9s %9s %7s\n", "ns/B 100K", "ns/B 5M", "growth");
+    // timeHostWork gives every step for the first size, then for the next, and so on.
+    const size_t sizes = documentSizes().size();
+    const size_t steps = work.size() / sizes;
+    for (size_t step = 0; step < steps; ++step) {
+        std::printf("%-28s", work[step].step.c_str());
+        for (size_t size = 0; size < sizes; ++size)
+            std::printf(" %12.0f", work[size * steps + step].microseconds);
+        const auto& smallest = work[step];
+        const auto& largest = work[(sizes - 1) * steps + step];
+        const double first = smallest.microseconds * 1000 / smallest.bytes;
+        const double last = largest.microseconds * 1000 / largest.bytes;
+        // From 100 KB to 5 MB a quadratic step costs 50 times more per byte; a linear one stays
+        // within the factor 3 that caches, page faults and a shared machine account for.
+        std::printf(" %9.2f %9.2f %7.2f %s\n", first, last, last / first,
+                    last / first <= 3.0 ? "linear" : "NOT LINEAR");
+    }
+}
+
 int report(const fs::path& self, int rounds) {
     const std::vector<std::string> hosts = {"component", "bare", "bare-native"};
     std::map<std::string, Samples> samples;
@@ -195,26 +221,7 @@ int report(const fs::path& self, int rounds) {
         startRow("  CPU, whole process tree (ms)", "_cpu");
     }
 
-    std::printf("\nHost-side work, no web engine (microseconds, best of 9):\n");
-    const auto work = timeHostWork();
-    std::printf("%-28s", "step");
-    for (const DocumentSize& size : documentSizes())
-        std::printf(" %12s", size.label.c_str());
-    std::printf(" %9s %9s %7s\n", "ns/B 100K", "ns/B 5M", "growth");
-    // timeHostWork gives every step for the first size, then for the next, and so on.
-    const size_t sizes = documentSizes().size();
-    const size_t steps = work.size() / sizes;
-    for (size_t step = 0; step < steps; ++step) {
-        std::printf("%-28s", work[step].step.c_str());
-        for (size_t size = 0; size < sizes; ++size)
-            std::printf(" %12.0f", work[size * steps + step].microseconds);
-        const auto& smallest = work[step];
-        const auto& largest = work[(sizes - 1) * steps + step];
-        const double growth =
-            (largest.microseconds / largest.bytes) / (smallest.microseconds / smallest.bytes);
-        // Per-byte cost that stays within a factor 1.5 from 100 KB to 5 MB counts as linear.
-        std::printf(" %9.2f %s\n", growth, growth <= 1.5 ? "linear" : "NOT LINEAR");
-    }
+    printHostWork();
     return 0;
 }
 
@@ -224,9 +231,12 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv) {
     int rounds = 3;
+    bool hostWorkOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--host") && i + 1 < argc)
             g_host = argv[++i];
+        else if (!std::strcmp(argv[i], "--host-work"))
+            hostWorkOnly = true;
         else if (!std::strcmp(argv[i], "--startup"))
             g_startupOnly = true;
         else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
@@ -236,6 +246,10 @@ int main(int argc, char** argv) {
         // wx must not see the benchmark's own options.
         int wxArgc = 1;
         return wxEntry(wxArgc, argv);
+    }
+    if (hostWorkOnly) {
+        printHostWork();
+        return 0;
     }
     return report(fs::canonical("/proc/self/exe"), rounds);
 }

@@ -3,10 +3,16 @@
 // (<prefix>-editor.png, -format.png, -menu.png, -link.png). Any request the page makes to a
 // non-file address is printed, so a stray network access shows up at once.
 //
+// The web view paints the window's colour behind the page, as the editor view does; WebKit then
+// also paints it as the canvas of CKEditor's editing frame, so a document without colours of its
+// own shows on it. SKIN_SHOT_TRANSPARENT=1 makes that background transparent instead (the
+// skin's white editing frame then shows); SKIN_SHOT_EMPTY=1 leaves the document empty.
+//
 // A looking tool, not a test: run it under Xvfb and look at the pictures.
 
 #include <cairo.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include <webkit2/webkit2.h>
@@ -72,6 +78,12 @@ public:
         // Registered before the first load: wx runs a script to install it.
         view_->AddScriptMessageHandler("bare");
         view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &ShotFrame::onMessage, this);
+        // Paint the window's colour behind the page, as the editor view does.
+        const wxColour background = GetBackgroundColour();
+        const GdkRGBA rgba{background.Red() / 255.0, background.Green() / 255.0,
+                           background.Blue() / 255.0,
+                           std::getenv("SKIN_SHOT_TRANSPARENT") ? 0.0 : 1.0};
+        webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_->GetNativeBackend()), &rgba);
         g_signal_connect(WEBKIT_WEB_VIEW(view_->GetNativeBackend()), "resource-load-started",
                          G_CALLBACK(&ShotFrame::onResource), nullptr);
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { shoot(); });
@@ -95,7 +107,9 @@ private:
         if (message.rfind("ckVers=", 0) == 0) {
             std::fprintf(stderr, "ready, CKEditor %s, skin %s\n", message.c_str() + 7,
                          skin_.c_str());
-            view_->RunScriptAsync("myCKE.setData(" + wxString::FromUTF8(jsQuoted(kSample)) + ");");
+            // With an empty document the pictures show the bare editing area.
+            const char* sample = std::getenv("SKIN_SHOT_EMPTY") ? "" : kSample;
+            view_->RunScriptAsync("myCKE.setData(" + wxString::FromUTF8(jsQuoted(sample)) + ");");
         } else if (message == "ckReady" && step_ == 0) {
             timer_.StartOnce(800);
         } else if (step_ > 0 && step_ < kSteps.size() && message == kSteps[step_].awaited) {
