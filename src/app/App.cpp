@@ -56,7 +56,7 @@ void App::AppearanceChanged(bool dark) {
         return;
     window->Pellam1->ckSkin = dark ? "moono-dark" : "moono-lisa";
     window->Pellam1->reloadEditor("");
-    window->Refresh();
+    window->repaintAppearance();
 }
 
 void App::onQuit(wxCommandEvent&) {

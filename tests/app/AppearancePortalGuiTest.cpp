@@ -15,6 +15,7 @@
 #include <csignal>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <string>
 #include <wx/webview.h>
 
@@ -147,6 +148,38 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
         expectStrips(window, step.dark);
         saveScreenshot(grabClientArea(window),
                        std::string("portal-switch-") + (step.dark ? "dark" : "light"));
+    }
+
+    window->Close();
+    drainEvents();
+}
+
+// Without any portal: a desktop that switches GTK's theme variant (as a settings daemon does
+// through XSETTINGS) reaches the program through wx's system-colour event alone.
+TEST(AppearanceFromGtk, aThemeSwitchWithoutAPortalAlsoReloadsTheEditorOnce) {
+    GtkSettings* settings = gtk_settings_get_default();
+    auto desktopSwitchesGtk = [settings](bool dark) {
+        g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+        g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
+    };
+    desktopSwitchesGtk(false);
+    drainEvents();
+
+    DebugLog::Capture log;
+    AppearanceFollower follower(&App::AppearanceChanged);
+    Window_Main* window = Window_Main::instance();
+    ASSERT_TRUE(
+        waitUntil([&] { return readyLines(log) >= 1 && !window->Pellam1->ckSkin.empty(); }));
+    EXPECT_EQ(window->Pellam1->ckSkin, "moono-lisa");
+
+    for (const bool dark : {true, false}) {
+        const int readyBefore = readyLines(log);
+        const std::string skin = dark ? "moono-dark" : "moono-lisa";
+        desktopSwitchesGtk(dark);
+        ASSERT_TRUE(waitUntil(
+            [&] { return window->Pellam1->ckSkin == skin && readyLines(log) > readyBefore; }));
+        EXPECT_EQ(readyLines(log), readyBefore + 1);
+        expectStrips(window, dark);
     }
 
     window->Close();

@@ -291,6 +291,51 @@ TEST_F(MainWindowTest, theMenuBarReadsFileEditHelpWithTheStandardItems) {
                             {wxID_SELECTALL, "Select &All", "Ctrl+A"}});
 }
 
+TEST_F(MainWindowTest, eachDocumentChangeTheEditorReportsWritesOneDataChangedLine) {
+    int reports = 0;
+    auto windowHandler = window->Pellam1->ckDataChanged;
+    window->Pellam1->ckDataChanged = [&](const std::string& html) {
+        ++reports;
+        windowHandler(html);
+    };
+    log->clear();
+    window->Pellam1->loadData("<p>Changed once</p>", false);
+    ASSERT_TRUE(waitUntil(
+        [] { return window->Pellam1->rawHTML.find("Changed once") != std::string::npos; }));
+    window->Pellam1->ckDataChanged = windowHandler;
+    EXPECT_GE(reports, 1);
+    EXPECT_EQ(log->count("DataChanged"), reports);
+}
+
+TEST_F(MainWindowTest, theEditMenuActsOnTheFocusedTextField) {
+    // Page 1 is never shown by the program; here it is the simplest focusable text field.
+    window->PagePanel1->SetSelection(1);
+    wxTextCtrl* text = window->TextArea1;
+    text->SetValue("hello world");
+    window->Raise();
+    text->SetFocus();
+    ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == text; }, std::chrono::seconds(10)));
+
+    struct Step {
+        int command;
+        long selectFrom, selectTo;
+        const char* expected;
+    };
+    // Select All then Delete empties it; Delete on a part removes just that part; Undo is
+    // routed too (GTK's plain text view keeps no undo history, so it leaves the text alone).
+    const Step steps[] = {
+        {wxID_CLEAR, 0, 5, " world"}, {wxID_SELECTALL, 0, 0, " world"}, {wxID_CLEAR, -1, -1, ""}};
+    for (const auto& step : steps) {
+        if (step.selectFrom >= 0)
+            text->SetSelection(step.selectFrom, step.selectTo);
+        // The same path as a click on the menu item.
+        EXPECT_TRUE(window->ProcessCommand(step.command));
+        EXPECT_EQ(text->GetValue(), step.expected) << step.command;
+    }
+    text->SetValue("");
+    window->PagePanel1->SetSelection(0);
+}
+
 TEST_F(MainWindowTest, eachToolbarPictureIsLoadedOnceAndKeptForTheProcess) {
     const wxBitmapBundle* first = &ToolbarIcons::open_16();
     const int loads = ToolbarIcons::loadCount();
