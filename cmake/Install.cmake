@@ -13,19 +13,13 @@ set(HTMLED_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(HTMLED_RESOURCES_DEST share/html-editor)
 set(HTMLED_DOC_DEST ${CMAKE_INSTALL_DATADIR}/doc/html-editor)
 
-# The program. Until its target exists the rest of the layout still installs, so the
-# resources and packaging can be checked on their own.
-if(TARGET html-editor)
-    install(TARGETS html-editor RUNTIME DESTINATION bin)
-else()
-    message(STATUS "html-editor target not defined yet: installing resources only")
-endif()
+install(TARGETS html-editor RUNTIME DESTINATION bin)
 
 # Resources: the staged ckeditor folder (npm copy, our config.js, the moono-dark skin) and
 # the toolbar pictures, both taken from the build folder where the build lays them out.
 install(DIRECTORY ${HTMLED_STAGE_DIR}/ckeditor/ DESTINATION ${HTMLED_RESOURCES_DEST}/ckeditor)
 install(DIRECTORY ${HTMLED_STAGE_DIR}/toolbar/ DESTINATION ${HTMLED_RESOURCES_DEST}/toolbar
-        OPTIONAL FILES_MATCHING PATTERN "*.svg")
+        FILES_MATCHING PATTERN "*.svg")
 
 # Desktop integration: launcher entry, AppStream metadata and the icon, all under one id.
 install(FILES ${HTMLED_PACKAGING_DIR}/${HTMLED_APP_ID}.desktop
@@ -96,7 +90,7 @@ CKEditor 4.22.1 is included.")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libwxgtk-webview3.2-1, libwebkit2gtk-4.0-37")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 find_program(HTMLED_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(HTMLED_DPKG_SHLIBDEPS AND TARGET html-editor)
+if(HTMLED_DPKG_SHLIBDEPS)
     set(CPACK_HTMLED_SHLIBDEPS ${HTMLED_DPKG_SHLIBDEPS})
     set(CPACK_HTMLED_PROGRAM ${HTMLED_STAGE_DIR}/html-editor)
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
@@ -114,8 +108,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         COMMAND "${CPACK_HTMLED_SHLIBDEPS}" -O "${CPACK_HTMLED_PROGRAM}"
         WORKING_DIRECTORY "${dir}"
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    if(NOT result EQUAL 0 OR NOT output MATCHES "shlibs:Depends=([^
-]+)")
+    if(NOT result EQUAL 0 OR NOT output MATCHES "shlibs:Depends=([^\n]+)")
         message(FATAL_ERROR "dpkg-shlibdeps failed on ${CPACK_HTMLED_PROGRAM}: ${errors}")
     endif()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
