@@ -91,7 +91,9 @@ ChildResult runChild(const std::vector<std::string>& argv, int timeoutMs,
                 if (result.err.compare(errScanned, awaitErrLine->size(), *awaitErrLine) == 0) {
                     result.lineAfterMs = msSince(start);
                     result.treeCpuMsAtLine = treeCpuMilliseconds(pid);
+                    result.treeCpuBreakdown = treeCpuBreakdown(pid);
                     result.treeCpuMsAtLine = treeCpuMilliseconds(pid);
+                    result.treeCpuBreakdown = treeCpuBreakdown(pid);
                     stopped = true;
                     break;
                 }

@@ -14,6 +14,7 @@ struct ChildResult {
     std::string err;                   // standard error
     std::optional<double> lineAfterMs; // when the awaited error line arrived
     double treeCpuMsAtLine = 0;        // CPU used by the child and its descendants by then
+    std::string treeCpuBreakdown;      // the same per process, "name=ms name=ms ..."
 };
 
 /// Starts `argv` (argv[0] a path), captures its output, and waits up to `timeoutMs`. With

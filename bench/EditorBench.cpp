@@ -71,6 +71,10 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double best(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 void collect(const std::string& out, Samples& into) {
     std::istringstream lines(out);
     std::string key;
@@ -95,6 +99,7 @@ bool measuredRun(const fs::path& self, const std::string& host, Samples& into) {
 struct StartSample {
     double ms;
     double cpuMs;
+    std::string breakdown; // "name=ms" per process of the tree
 };
 
 std::optional<StartSample> startToReady(const std::vector<std::string>& argv) {
@@ -103,7 +108,7 @@ std::optional<StartSample> startToReady(const std::vector<std::string>& argv) {
         std::fprintf(stderr, "%s never reported ready:\n%s\n", argv[0].c_str(), run.err.c_str());
         return std::nullopt;
     }
-    return StartSample{*run.lineAfterMs, run.treeCpuMsAtLine};
+    return StartSample{*run.lineAfterMs, run.treeCpuMsAtLine, run.treeCpuBreakdown};
 }
 
 const char* verdict(double ratio, double target) {
@@ -120,8 +125,12 @@ void printRow(const std::string& figure, const std::vector<double>& component,
     const double b = median(bare) * scale;
     const double f = median(floor) * scale;
     const double ratio = b > 0 ? c / b : 0;
-    std::printf("%-40s %10.1f %10.1f %6.2f %10.1f %6.2f  <= %.2f %s\n", figure.c_str(), c, b, ratio,
-                f, f > 0 ? c / f : 0, target, verdict(ratio, target));
+    // Best against best as well: on a shared machine other work only ever adds time, so this
+    // ratio shows what the hosts cost when they are left alone.
+    const double bestBare = best(bare);
+    const double bestRatio = bestBare > 0 ? best(component) / bestBare : 0;
+    std::printf("%-40s %10.1f %10.1f %6.2f %10.1f %6.2f %6.2f  <= %.2f %s\n", figure.c_str(), c, b,
+                ratio, f, f > 0 ? c / f : 0, bestRatio, target, verdict(ratio, target));
 }
 
 void printHostWork() {
@@ -165,17 +174,21 @@ int report(const fs::path& self, int rounds) {
     Samples& floor = samples["bare-native"];
 
     Samples starts;
+    std::string appTree;
+    std::string bareTree;
     const fs::path app = self.parent_path() / "html-editor";
     const bool haveApp = fs::exists(app);
     for (int round = 0; round < rounds; ++round) {
         if (auto start = startToReady({self.string(), "--host", "bare", "--startup"})) {
             starts["bare"].push_back(start->ms);
             starts["bare_cpu"].push_back(start->cpuMs);
+            bareTree = start->breakdown;
         }
         if (haveApp)
             if (auto start = startToReady({app.string()})) {
                 starts["app"].push_back(start->ms);
                 starts["app_cpu"].push_back(start->cpuMs);
+                appTree = start->breakdown;
             }
     }
 
@@ -184,9 +197,10 @@ int report(const fs::path& self, int rounds) {
     std::printf(
         "Bare hosts: the same CKEditor page in a plain wxWebView; \"wx\" sends setData with\n"
         "RunScriptAsync, \"WebKit\" with WebKit's own evaluate call. Ratios are the\n"
-        "component's figure over the bare host's.\n\n");
-    std::printf("%-40s %10s %10s %6s %10s %6s  %s\n", "figure", "component", "bare wx", "ratio",
-                "bare WebKit", "ratio", "target");
+        "component's figure over the bare host's; \"best\" compares the best run of each\n"
+        "against the bare wx host (a busy machine only ever adds time). Verdicts use medians.\n\n");
+    std::printf("%-40s %10s %10s %6s %10s %6s %6s  %s\n", "figure", "component", "bare wx", "ratio",
+                "bare WebKit", "ratio", "best", "target");
     auto row = [&](const std::string& figure, const std::string& key, double scale) {
         printRow(figure, component[key], bare[key], floor[key], scale, kRatioTarget);
     };
@@ -203,8 +217,8 @@ int report(const fs::path& self, int rounds) {
                 median(component["web_processes"]), median(bare["web_processes"]), "",
                 median(floor["web_processes"]));
 
-    std::printf("\n%-40s %10s %10s %6s  %s\n", "start-up", "html-editor", "bare wx", "ratio",
-                "target");
+    std::printf("\n%-40s %10s %10s %6s %6s  %s\n", "start-up", "html-editor", "bare wx", "ratio",
+                "best", "target");
     if (!haveApp) {
         std::printf("process start -> first \"ckReady: \" (ms): html-editor not built beside "
                     "this program\n");
@@ -214,11 +228,14 @@ int report(const fs::path& self, int rounds) {
         auto startRow = [&](const char* figure, const std::string& key) {
             const double a = median(starts["app" + key]);
             const double b = median(starts["bare" + key]);
-            std::printf("%-40s %10.1f %10.1f %6.2f  <= %.2f %s\n", figure, a, b, a / b,
-                        kStartTarget, verdict(a / b, kStartTarget));
+            std::printf("%-40s %10.1f %10.1f %6.2f %6.2f  <= %.2f %s\n", figure, a, b, a / b,
+                        best(starts["app" + key]) / best(starts["bare" + key]), kStartTarget,
+                        verdict(a / b, kStartTarget));
         };
         startRow("process start -> first \"ckReady: \" (ms)", "");
         startRow("  CPU, whole process tree (ms)", "_cpu");
+        std::printf("  CPU by process at ready, last run (ms): html-editor: %s\n", appTree.c_str());
+        std::printf("  %38s bare host: %s\n", "", bareTree.c_str());
     }
 
     printHostWork();

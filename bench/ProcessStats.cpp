@@ -59,6 +59,20 @@ double treeCpuMilliseconds(pid_t root) {
     return total;
 }
 
+std::string treeCpuBreakdown(pid_t root) {
+    std::vector<pid_t> all{root};
+    for (pid_t pid : descendants(root))
+        all.push_back(pid);
+    std::string out;
+    for (pid_t pid : all) {
+        const std::string name = firstLine("/proc/" + std::to_string(pid) + "/comm");
+        if (!out.empty())
+            out += ' ';
+        out += name + "=" + std::to_string(static_cast<long>(cpuMilliseconds(pid)));
+    }
+    return out;
+}
+
 std::vector<pid_t> descendants(pid_t root) {
     return descendantsNamed(root, "");
 }

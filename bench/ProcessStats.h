@@ -21,3 +21,6 @@ double cpuMilliseconds(pid_t pid);
 
 /// cpuMilliseconds of `root` and of all its live descendants, summed.
 double treeCpuMilliseconds(pid_t root);
+
+/// The same per process, "name=ms" separated by spaces, `root` first.
+std::string treeCpuBreakdown(pid_t root);
