@@ -96,10 +96,8 @@ constexpr AnchorSize footerDesignSize{1024, 29};
 } // namespace
 
 Window_Main* Window_Main::instance() {
-    if (!shared) {
+    if (!shared)
         shared = new Window_Main;
-        shared->Show();
-    }
     return shared;
 }
 
@@ -127,10 +125,11 @@ Window_Main::Window_Main()
     Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, wxID_SELECTALL);
     Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, wxID_UNDO);
 
-    // The controls open before the window does; both after construction, once the event
-    // loop turns, like the editor container's own opening.
-    CallAfter(&Window_Main::Label_Version1_Opening);
-    CallAfter(&Window_Main::Opening);
+    // The window opens as soon as it is built and shown, before the event loop turns: its
+    // editor page is then the only one the editor view loads at start.
+    Show();
+    Label_Version1_Opening();
+    Opening();
 }
 
 Window_Main::~Window_Main() {
