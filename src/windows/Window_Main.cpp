@@ -135,6 +135,15 @@ Window_Main::Window_Main()
 Window_Main::~Window_Main() {
     if (shared == this)
         shared = nullptr;
+    // The menu bar is shared and must outlive this window.
+    MainMenuBar::releaseFrom(this);
+}
+
+bool Window_Main::Destroy() {
+    if (shared == this)
+        shared = nullptr;
+    MainMenuBar::releaseFrom(this);
+    return wxFrame::Destroy();
 }
 
 void Window_Main::createControls() {
@@ -335,10 +344,6 @@ void Window_Main::Opening() {
 }
 
 void Window_Main::Closing(wxCloseEvent&) {
-    if (shared == this)
-        shared = nullptr;
-    // The menu bar is shared and must outlive this window.
-    MainMenuBar::releaseFrom(this);
     Destroy();
     // Exit code 0; outside a running main loop (tests) this does nothing.
     if (wxTheApp)

@@ -31,6 +31,8 @@ public:
     static Window_Main* existing();
 
     ~Window_Main() override;
+    /// Ends the shared instance at once; the window itself goes when wx deletes it.
+    bool Destroy() override;
 
     wxSimplebook* PagePanel1 = nullptr;
     wxWebView* HTMLViewer1 = nullptr;
