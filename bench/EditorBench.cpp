@@ -1,6 +1,7 @@
 // editor_bench: the editor component against the thinnest CKEditor host, under a real display.
 //
-//   editor_bench [--rounds N]          runs everything below and prints the report
+//   editor_bench [--rounds N] [--verbose]   runs everything below and prints the report
+//                                           (--verbose adds every run's figures)
 //   editor_bench --host-work           only the host-side work table (no display needed)
 //   editor_bench --host bare|bare-native|component [--startup]   one run (used by the report)
 //
@@ -158,7 +159,7 @@ void printHostWork() {
     }
 }
 
-int report(const fs::path& self, int rounds) {
+int report(const fs::path& self, int rounds, bool verbose) {
     const std::vector<std::string> hosts = {"component", "bare", "bare-native"};
     std::map<std::string, Samples> samples;
     for (int round = 0; round < rounds; ++round) {
@@ -239,6 +240,21 @@ int report(const fs::path& self, int rounds) {
     }
 
     printHostWork();
+
+    if (verbose) {
+        std::printf("\nEvery run, in order:\n");
+        auto dump = [](const std::string& who, Samples& of) {
+            for (const auto& [key, values] : of) {
+                std::printf("%-12s %-22s", who.c_str(), key.c_str());
+                for (double v : values)
+                    std::printf(" %9.1f", v);
+                std::printf("\n");
+            }
+        };
+        for (const auto& host : hosts)
+            dump(host, samples[host]);
+        dump("start-up", starts);
+    }
     return 0;
 }
 
@@ -249,9 +265,12 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv) {
     int rounds = 3;
     bool hostWorkOnly = false;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--host") && i + 1 < argc)
             g_host = argv[++i];
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = true;
         else if (!std::strcmp(argv[i], "--host-work"))
             hostWorkOnly = true;
         else if (!std::strcmp(argv[i], "--startup"))
@@ -268,5 +287,5 @@ int main(int argc, char** argv) {
         printHostWork();
         return 0;
     }
-    return report(fs::canonical("/proc/self/exe"), rounds);
+    return report(fs::canonical("/proc/self/exe"), rounds, verbose);
 }

@@ -54,9 +54,11 @@ void HostRun::onReady(const std::string& version) {
     ready_ = true;
     const double ms = millisecondsSince(started_);
     if (startupOnly_) {
+        // The parent stops this run once it has the line; until then the process and its web
+        // processes stay alive, so it can read what CPU time each of them has used.
         std::fprintf(stderr, "ckReady: %s\n", version.c_str());
         std::fflush(stderr);
-        _exit(0);
+        return;
     }
     std::printf("ready_ms %.1f\n", ms);
     std::printf("ready_cpu_ms %.1f\n", treeCpuMilliseconds(getpid()) - startedCpuMs_);
