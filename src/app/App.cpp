@@ -5,8 +5,21 @@
 #include "Window_Main.h"
 
 #include <Pellam.h>
+#include <csignal>
 #include <cstdio>
+#include <gtk/gtk.h>
 #include <wx/log.h>
+#include <wx/uilocale.h>
+
+namespace {
+// A session that logs out sends SIGTERM (a terminal, SIGINT or SIGHUP): leave through the
+// event loop like a closed window, so the editor's page folder in /tmp is removed on the way.
+// wx runs this on the user-interface thread, not inside the signal.
+void quitOnSignal(int) {
+    if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+} // namespace
 
 App::App() = default;
 App::~App() = default;
@@ -14,6 +27,14 @@ App::~App() = default;
 bool App::OnInit() {
     // High-resolution displays and the dark appearance need no declaration on GTK: the
     // toolkit scales by itself, and AppearanceFollower feeds it the desktop's choice.
+    // Dates in the user's own long format (the About window's build date).
+    wxUILocale::UseDefault();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, quitOnSignal);
+
+    // The installed icon of the launcher entry; windows take it as their own.
+    gtk_window_set_default_icon_name("com.veltrane.HtmlEditor");
+
     SetAppName("html-editor");
     SetAppDisplayName(
         wxString::FromUTF8(AppVersion::displayName.data(), AppVersion::displayName.size()));
