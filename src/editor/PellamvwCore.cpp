@@ -317,6 +317,12 @@ void PellamvwCore::removeButtons(std::string& fragment) const {
         }
     } else {
         head = fragment;
+        // A file whose groups end the fragment ("]" with no "];" after it) would otherwise
+        // run the entry straight after the array, and CKEditor would get a script that does
+        // not parse: no editor at all instead of one with fewer buttons removed.
+        const auto last = head.find_last_not_of(" \t\r\n");
+        if (last != std::string::npos && head[last] != ',')
+            head.insert(last + 1, ",");
     }
     for (const char* name : {"Maximize", "Save", "About", "Preview"})
         appendButton(list, name);

@@ -399,7 +399,8 @@ TEST_F(EditorViewLogic, theToolbarFragmentFromTheDefaultAndFromToolbarFiles) {
          "bar.js",
          "\t" + groups + "};",
          true,
-         "toolbarGroups : [\t\t{ name: 'basicstyles', groups: [ 'basicstyles' ] }\t] removeButtons "
+         "toolbarGroups : [\t\t{ name: 'basicstyles', groups: [ 'basicstyles' ] }\t], "
+         "removeButtons "
          ": 'Maximize,Save,About,Preview'",
          {}},
         {"file without toolbarGroups",
