@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,7 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 class RunningProgram {
 public:
-    RunningProgram() {
+    /// Starts the program; with `tempDir` it keeps its temporary files there.
+    explicit RunningProgram(const std::string& tempDir = {}) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -36,6 +38,8 @@ public:
             dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
+            if (!tempDir.empty())
+                setenv("TMPDIR", tempDir.c_str(), 1);
             execl(HTMLED_PROGRAM, HTMLED_PROGRAM, nullptr);
             _exit(127);
         }
@@ -88,6 +92,7 @@ public:
     }
 
     const std::string& output() const { return text_; }
+    void signal(int number) { kill(pid_, number); }
 
 private:
     pid_t pid_ = -1;
@@ -160,5 +165,26 @@ TEST(Program, startsReportsTheEditorReadyAndEndsWithZero) {
         ending.act(display, window);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
         XCloseDisplay(display);
+    }
+}
+
+// A desktop session that ends sends SIGTERM; a terminal sends SIGINT. Either way the program
+// leaves like a closed window: exit code 0 and no page folder left behind in the temp folder.
+TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
+    for (int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
+        char pattern[] = "/tmp/html-editor-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path temp = pattern;
+        {
+            RunningProgram program(temp.native());
+            ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+                << program.output();
+            ASSERT_FALSE(std::filesystem::is_empty(temp));
+            program.signal(number);
+            EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(temp));
+        std::filesystem::remove_all(temp);
     }
 }
