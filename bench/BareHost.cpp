@@ -16,6 +16,11 @@ void BareHost::create(wxWindow* parent) {
     // Registered before the first load, never from a handler: wx runs a script to install it.
     view_->AddScriptMessageHandler("bare");
     view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &BareHost::onMessage, this);
+    view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+        event.Skip();
+        if (!event.GetURL().StartsWith("about:") && pageLoaded)
+            pageLoaded();
+    });
     wxFileName page(wxStandardPaths::Get().GetExecutablePath());
     page.AppendDir("bench");
     page.SetFullName("bare.html");

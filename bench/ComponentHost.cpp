@@ -1,8 +1,10 @@
 #include "ComponentHost.h"
 
 #include "Pellam.h"
+#include "Pellamvw.h"
 
 #include <wx/sizer.h>
+#include <wx/webview.h>
 
 void ComponentHost::create(wxWindow* parent) {
     pellam_ = new Pellam(parent, wxID_ANY, wxDefaultPosition, parent->GetClientSize());
@@ -17,6 +19,12 @@ void ComponentHost::create(wxWindow* parent) {
         if (dataChanged)
             dataChanged(html);
     };
+    // Watched beside the view's own handler, which still runs (Skip).
+    pellam_->Pellamvw1->webView()->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+        event.Skip();
+        if (!event.GetURL().StartsWith("about:") && pageLoaded)
+            pageLoaded();
+    });
     pellam_->reloadEditor("");
 }
 

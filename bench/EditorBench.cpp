@@ -199,14 +199,23 @@ int report(const fs::path& self, int rounds, bool verbose) {
         "Bare hosts: the same CKEditor page in a plain wxWebView; \"wx\" sends setData with\n"
         "RunScriptAsync, \"WebKit\" with WebKit's own evaluate call. Ratios are the\n"
         "component's figure over the bare host's; \"best\" compares the best run of each\n"
-        "against the bare wx host (a busy machine only ever adds time). Verdicts use medians.\n\n");
+        "against the bare wx host (a busy machine only ever adds time). Verdicts use medians.\n"
+        "Up to ckReady both bare hosts are the same, and their runs are pooled.\n\n");
     std::printf("%-40s %10s %10s %6s %10s %6s %6s  %s\n", "figure", "component", "bare wx", "ratio",
                 "bare WebKit", "ratio", "best", "target");
     auto row = [&](const std::string& figure, const std::string& key, double scale) {
         printRow(figure, component[key], bare[key], floor[key], scale, kRatioTarget);
     };
-    row("view creation -> ckReady (ms)", "ready_ms", 1);
-    row("  CPU, program + web processes (ms)", "ready_cpu_ms", 1);
+    // Up to ready the two bare hosts are the same program doing the same thing, so their runs
+    // pool into one reference of twice the runs.
+    auto pooledRow = [&](const std::string& figure, const std::string& key) {
+        std::vector<double> both = bare[key];
+        both.insert(both.end(), floor[key].begin(), floor[key].end());
+        printRow(figure, component[key], both, both, 1, kRatioTarget);
+    };
+    pooledRow("view creation -> ckReady (ms)", "ready_ms");
+    pooledRow("  CPU, program + web processes (ms)", "ready_cpu_ms");
+    pooledRow("  view creation -> page loaded (ms)", "page_loaded_ms");
     for (const DocumentSize& size : documentSizes()) {
         row("loadData " + size.label + " -> ckDataChanged (ms)", "load_" + size.label + "_ms", 1);
         row("  CPU, program + web processes (ms)", "load_" + size.label + "_cpu_ms", 1);

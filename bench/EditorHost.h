@@ -19,4 +19,6 @@ public:
     std::function<void(const std::string&)> ready;
     /// The editor reported its whole document.
     std::function<void(const std::string&)> dataChanged;
+    /// The web view finished loading the editor page (not its start-up about:blank).
+    std::function<void()> pageLoaded;
 };

@@ -36,6 +36,13 @@ HostRun::HostRun(std::unique_ptr<EditorHost> host, bool startupOnly)
     Show();
     host_->ready = [this](const std::string& version) { onReady(version); };
     host_->dataChanged = [this](const std::string& html) { onData(html); };
+    host_->pageLoaded = [this] {
+        // How much of the way to ready is the page load itself, and how much comes after it.
+        if (!ready_ && !startupOnly_ && !pageLoadedSeen_) {
+            pageLoadedSeen_ = true;
+            std::printf("page_loaded_ms %.1f\n", millisecondsSince(started_));
+        }
+    };
     pause_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { loadNext(); });
     deadline_.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
         std::printf("error timeout\n");

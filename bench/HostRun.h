@@ -39,6 +39,7 @@ private:
     std::unique_ptr<EditorHost> host_;
     bool startupOnly_;
     bool ready_ = false;
+    bool pageLoadedSeen_ = false;
     size_t next_ = 0; // index into documentSizes() of the load in flight
     bool loading_ = false;
     std::string marker_;
