@@ -527,8 +527,9 @@ TEST_F(EditorViewLogic, onlyTheFirstSevenCharactersOfAMessageDecide) {
         EXPECT_EQ(view.resized, c.resized);
         EXPECT_EQ(view.prints, c.prints);
         EXPECT_EQ(log.count("Source?"), c.sources);
-        if (!c.changes.empty())
+        if (!c.changes.empty()) {
             EXPECT_EQ(view.rawHTML, c.changes.back());
+        }
         EXPECT_TRUE(view.scripts.empty());
     }
 }

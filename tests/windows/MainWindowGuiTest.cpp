@@ -91,8 +91,9 @@ TEST_F(MainWindowTest, startsWithTheEditorReadyInTheDesktopsSkin) {
     EXPECT_FALSE(window->Pellam1->ckIsReadOnly);
     EXPECT_TRUE(window->Pellam1->ckAllowSource);
     const bool dark = tsButton::DesktopIsDark();
-    if (forcedDarkByEnvironment())
+    if (forcedDarkByEnvironment()) {
         EXPECT_TRUE(dark);
+    }
     EXPECT_EQ(window->Pellam1->ckSkin, dark ? "moono-dark" : "moono-lisa");
     EXPECT_EQ(window->PagePanel1->GetSelection(), 0);
     EXPECT_EQ(window->PagePanel1->GetPageCount(), 3u);
@@ -100,9 +101,11 @@ TEST_F(MainWindowTest, startsWithTheEditorReadyInTheDesktopsSkin) {
     EXPECT_EQ(window->PagePanel1->GetPage(1), window->TextArea1);
     EXPECT_EQ(window->PagePanel1->GetPage(2), window->HTMLViewer1);
     // Every ready report is logged as exactly one line with the version.
-    for (const auto& line : log->lines())
-        if (line.rfind("ckReady", 0) == 0)
+    for (const auto& line : log->lines()) {
+        if (line.rfind("ckReady", 0) == 0) {
             EXPECT_EQ(line, "ckReady: " + window->Pellam1->ckVersion());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, theButtonsStartAsTheToolbarTableSays) {
