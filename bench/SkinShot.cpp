@@ -1,7 +1,7 @@
 // skin_shot <skin> <output prefix>: renders the bare CKEditor page with a skin and writes PNG
-// snapshots of the editor, its open Format combo, a context menu and the Link dialog
-// (<prefix>-editor.png, -format.png, -menu.png, -link.png). Any request the page makes to a
-// non-file address is printed, so a stray network access shows up at once.
+// snapshots of the editor, its open Format and Styles combos, a context menu and the Link dialog
+// (<prefix>-editor.png, -format.png, -styles.png, -menu.png, -link.png). Any request the page makes
+// to a non-file address is printed, so a stray network access shows up at once.
 //
 // The web view paints the window's colour behind the page, as the editor view does; WebKit then
 // also paints it as the canvas of CKEditor's editing frame, so a document without colours of its
@@ -40,6 +40,7 @@ const std::vector<Step> kSteps = {
      "myCKE.on('panelShow', function () { post('shown'); });"
      "document.querySelector('.cke_combo__format .cke_combo_button').click();",
      "shown"},
+    {"styles", "document.querySelector('.cke_combo__styles .cke_combo_button').click();", "shown"},
     {"menu",
      "myCKE.focus();"
      "myCKE.contextMenu.open(myCKE.editable(), null, 120, 160);",
