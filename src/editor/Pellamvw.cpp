@@ -19,11 +19,11 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     sizer->Add(web_, 1, wxEXPAND);
     SetSizer(sizer);
 
-    // The engine paints the panel's colour until the page does, so a dark desktop sees no
-    // white flash while CKEditor loads.
-    const wxColour background = GetBackgroundColour();
-    const GdkRGBA rgba{background.Red() / 255.0, background.Green() / 255.0,
-                       background.Blue() / 255.0, 1.0};
+    // A transparent engine shows the panel's colour until the page paints, so a dark desktop
+    // sees no white flash while CKEditor loads. It must stay transparent rather than take the
+    // panel's colour: the view's colour is also the canvas of CKEditor's editing frame, and a
+    // document without colours of its own would show black text on the window's grey.
+    const GdkRGBA rgba{0.0, 0.0, 0.0, 0.0};
     webkit_web_view_set_background_color(nativeView(web_), &rgba);
 
     openView();

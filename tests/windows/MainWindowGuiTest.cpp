@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, theStripsArePaintedInTheAppearancesColours) {
         [&] {
             shot = grabClientArea(window);
             return pixelAt(shot, 400, 20) == fill && pixelAt(shot, 400, 39) == rule &&
-                   pixelAt(shot, 100, 739) == rule;
+                   pixelAt(shot, 100, 739) == rule && pixelAt(shot, 600, 500) == 0xFFFFFF;
         },
         std::chrono::seconds(10));
     EXPECT_EQ(pixelAt(shot, 400, 20), fill);
@@ -248,6 +248,9 @@ TEST_F(MainWindowTest, theStripsArePaintedInTheAppearancesColours) {
     EXPECT_EQ(pixelAt(shot, 400, 39), rule);
     EXPECT_EQ(pixelAt(shot, 100, 739), rule);
     EXPECT_EQ(pixelAt(shot, 1000, 739), rule);
+    // The document has no colours of its own: it shows on white in either appearance, so
+    // its default black text stays readable under the dark editor chrome.
+    EXPECT_EQ(pixelAt(shot, 600, 500), 0xFFFFFFu);
     saveScreenshot(shot, dark ? "main-window-dark" : "main-window-light");
 }
 
