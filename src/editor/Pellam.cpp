@@ -17,13 +17,8 @@ void Pellam::setPrintHandlerForTesting(std::function<void(wxWebView&)> handler) 
 
 Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER) {
-    // Children in their design order: the print view first, then the editor over the whole
-    // container. Both follow the container's size by hand (onSize), as their edges are locked.
-    htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 312),
-                               wxSize(size.GetWidth(), 1));
-    htmlPrint->Hide();
-    htmlPrint->Bind(wxEVT_WEBVIEW_LOADED, &Pellam::htmlPrint_DocumentComplete, this);
-
+    // The editor covers the whole container and follows its size by hand (onSize), as its
+    // edges are locked. The one-pixel print view comes with the first print request.
     Pellamvw1 = new Pellamvw(this, wxID_ANY, wxPoint(0, 0), size);
     Pellamvw1->ckReady = [this](const std::string& v) { Pellamvw1_ckReady(v); };
     Pellamvw1->ckDataChanged = [this](const std::string& h) { Pellamvw1_ckDataChanged(h); };
@@ -49,9 +44,10 @@ void Pellam::openHandling() {
         return;
     opened_ = true;
     ckMode = ckStartupMode;
-    const wxSize client = GetClientSize();
-    htmlPrint->SetSize(0, 0, client.GetWidth(), 1);
-    htmlPrint->Show();
+    if (htmlPrint) {
+        htmlPrint->SetSize(0, 0, GetClientSize().GetWidth(), 1);
+        htmlPrint->Show();
+    }
     if (Open)
         Open();
 }
@@ -59,8 +55,10 @@ void Pellam::openHandling() {
 void Pellam::onSize(wxSizeEvent& event) {
     const wxSize client = GetClientSize();
     Pellamvw1->SetSize(0, 0, client.GetWidth(), client.GetHeight());
-    const wxPoint at = htmlPrint->GetPosition();
-    htmlPrint->SetSize(at.x, at.y, client.GetWidth(), 1);
+    if (htmlPrint) {
+        const wxPoint at = htmlPrint->GetPosition();
+        htmlPrint->SetSize(at.x, at.y, client.GetWidth(), 1);
+    }
     event.Skip();
 }
 
@@ -117,15 +115,40 @@ void Pellam::Pellamvw1_ckResized() {
         ckResized();
 }
 
+void Pellam::createPrintView() {
+    // Where the container's opening puts it: along the top edge, one pixel high, under the
+    // editor view that covers the container.
+    const bool opened = opened_;
+    htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr,
+                               opened ? wxPoint(0, 0) : wxPoint(0, 312),
+                               wxSize(GetClientSize().GetWidth(), 1));
+    htmlPrint->Show(opened);
+    htmlPrint->Lower();
+    htmlPrint->Bind(wxEVT_WEBVIEW_LOADED, &Pellam::htmlPrint_DocumentComplete, this);
+    printViewStarting_ = true;
+}
+
 void Pellam::Pellamvw1_ckPrint() {
     // The print view loads nothing but print pages; each of them, once complete, prints once.
     ++printsPending_;
-    htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+    if (!htmlPrint)
+        createPrintView();
+    // A page given to a view still on its first load could be overtaken by that load; the
+    // print page follows once it is done.
+    if (!printViewStarting_)
+        htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
 }
 
 void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
     event.Skip();
-    // The print view's own start-up load of about:blank is no print page.
+    // The print view's own start-up load of about:blank is no print page: the print pages
+    // asked for meanwhile go in now, with the document as it stands now.
+    if (printViewStarting_) {
+        printViewStarting_ = false;
+        for (int i = 0; i < printsPending_; ++i)
+            htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+        return;
+    }
     if (printsPending_ == 0)
         return;
     --printsPending_;

@@ -56,6 +56,8 @@ public:
     std::function<void()> Open;
 
     Pellamvw* Pellamvw1 = nullptr;
+    /// The print view: made by the first print request (nullptr until then), since every web
+    /// view starts a web process of its own, at start-up's expense.
     wxWebView* htmlPrint = nullptr;
 
     /// Replaces the real print (wxWebView::Print, a modal dialog) so tests can see a print
@@ -71,9 +73,12 @@ private:
     void Pellamvw1_ckResized();
     void Pellamvw1_ckPrint();
     void onSize(wxSizeEvent& event);
+    void createPrintView();
 
     int64_t ckMode = 0;
     std::string ck_Version;
     bool opened_ = false;
     int printsPending_ = 0;
+    // The print view's own first load (about:blank) has not completed yet.
+    bool printViewStarting_ = false;
 };

@@ -119,6 +119,7 @@ void MainCommands::tsButton_Help_Action() {
 }
 
 void MainCommands::RefreshPreview() {
+    window_.ensurePreviewView();
     window_.HTMLViewer1->SetPage(wxString::FromUTF8(window_.Pellam1->rawHTML), wxString());
 }
 

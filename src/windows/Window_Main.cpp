@@ -135,6 +135,9 @@ Window_Main::Window_Main()
 Window_Main::~Window_Main() {
     if (shared == this)
         shared = nullptr;
+    // A preview view that was never made is no child window: nothing else deletes it.
+    if (!previewCreated_)
+        delete HTMLViewer1;
     // The menu bar is shared and must outlive this window.
     MainMenuBar::releaseFrom(this);
 }
@@ -154,9 +157,10 @@ void Window_Main::createControls() {
     anchor(PagePanel1, Anchor::All, window);
 
     // The pages fill the page panel; the panel itself does their anchoring.
-    HTMLViewer1 = wxWebView::New(PagePanel1, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
-                                 wxSize(1024, 700));
-    HTMLViewer1->SetName("HTMLViewer1");
+    // The preview view exists from the start but gets its native view, and with it a web
+    // process of its own, only once the editor is up (or the preview is first wanted), so it
+    // does not compete with the editor's start.
+    HTMLViewer1 = wxWebView::New(wxWebViewBackendDefault);
 
     TextArea1 = new wxTextCtrl(PagePanel1, wxID_ANY, "", wxDefaultPosition, wxSize(1024, 700),
                                wxTE_MULTILINE | wxBORDER_NONE);
@@ -184,7 +188,6 @@ void Window_Main::createControls() {
 
     PagePanel1->AddPage(Pellam1, "");
     PagePanel1->AddPage(TextArea1, "");
-    PagePanel1->AddPage(HTMLViewer1, "");
     PagePanel1->SetSelection(0);
 
     Canvas_TabPanel = new Canvas(this, wxPoint(0, 0), wxSize(1024, 40));
@@ -307,6 +310,17 @@ void Window_Main::repaintAppearance() {
 
 void Window_Main::Pellam1_ckReady(const std::string& version) {
     DebugLog::write("ckReady: " + version);
+    CallAfter([this] { ensurePreviewView(); });
+}
+
+void Window_Main::ensurePreviewView() {
+    if (previewCreated_)
+        return;
+    previewCreated_ = true;
+    HTMLViewer1->Create(PagePanel1, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
+                        PagePanel1->GetClientSize());
+    HTMLViewer1->SetName("HTMLViewer1");
+    PagePanel1->AddPage(HTMLViewer1, "");
 }
 
 void Window_Main::Pellam1_ckDataChanged(const std::string&) {

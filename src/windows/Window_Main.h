@@ -35,6 +35,7 @@ public:
     bool Destroy() override;
 
     wxSimplebook* PagePanel1 = nullptr;
+    /// Page 2 of PagePanel1 once ensurePreviewView() has made it.
     wxWebView* HTMLViewer1 = nullptr;
     wxTextCtrl* TextArea1 = nullptr;
     Pellam* Pellam1 = nullptr;
@@ -57,6 +58,8 @@ public:
 
     void PrintHTMLViewer();
     void RefreshPreview();
+    /// Gives HTMLViewer1 its native view and makes it page 2, the first time it is asked.
+    void ensurePreviewView();
 
     /// Repaints the strips, the buttons and the label, after an appearance change.
     void repaintAppearance();
@@ -90,6 +93,7 @@ private:
     };
     std::vector<Anchored> anchored_;
     std::unique_ptr<WindowServices> services_;
+    bool previewCreated_ = false;
 
 public:
     /// The toolbar commands; each button's Action runs the method of the same name.

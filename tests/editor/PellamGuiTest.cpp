@@ -190,13 +190,10 @@ TEST_F(PellamGui, reloadEditorWithAnEmptyTextKeepsTheLastReportedDocument) {
     EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML);
 }
 
-TEST_F(PellamGui, theEditorFillsTheContainerAndThePrintViewFollowsItsWidth) {
+TEST_F(PellamGui, theEditorFillsTheContainer) {
     frame->SetSize(wxSize(1000, 760));
     frame->Layout();
     ASSERT_TRUE(waitUntil([] { return editor->Pellamvw1->GetSize() == editor->GetClientSize(); }));
-    EXPECT_EQ(editor->htmlPrint->GetSize(), wxSize(editor->GetClientSize().GetWidth(), 1));
-    EXPECT_EQ(editor->htmlPrint->GetPosition(), wxPoint(0, 0));
-    EXPECT_TRUE(editor->htmlPrint->IsShown());
     // CKEditor is fitted to the new size and says so.
     const int resized = seen->resized;
     EXPECT_TRUE(waitUntil([&] { return seen->resized > resized; }));
@@ -278,6 +275,25 @@ TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
     EXPECT_EQ(inEditor("1"), "1"); // one more round trip: no second print follows
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(evalInPage(editor->htmlPrint, "document.body.innerHTML.trim()"), "<p>print me</p>");
+
+    // The print view, made by this first request, lies along the container's top edge and
+    // follows its width.
+    EXPECT_EQ(editor->htmlPrint->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(editor->htmlPrint->GetSize(), wxSize(editor->GetClientSize().GetWidth(), 1));
+    EXPECT_TRUE(editor->htmlPrint->IsShown());
+    frame->SetSize(frame->GetSize() + wxSize(60, 0));
+    frame->Layout();
+    EXPECT_TRUE(waitUntil([] {
+        return editor->htmlPrint->GetSize() == wxSize(editor->GetClientSize().GetWidth(), 1);
+    }));
+
+    // A second request prints again, through the same view.
+    wxWebView* const printView = editor->htmlPrint;
+    editor->rawHTML = "<html><body><p>and again</p></body></html>";
+    inEditor("execHostix('ckPrint', '')");
+    ASSERT_TRUE(waitUntil([&] { return prints > 1; }));
+    EXPECT_EQ(editor->htmlPrint, printView);
+    EXPECT_EQ(evalInPage(editor->htmlPrint, "document.body.innerHTML.trim()"), "<p>and again</p>");
     Pellam::setPrintHandlerForTesting({});
 }
 
