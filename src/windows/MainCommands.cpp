@@ -1,7 +1,7 @@
 #include "MainCommands.h"
 
-#include "AtomicSave.h"
 #include "DebugLog.h"
+#include "FileSaving.h"
 #include "Pellam.h"
 #include "TextFileDecoding.h"
 #include "Window_About.h"
@@ -23,8 +23,6 @@ const std::vector<std::string> helpMenu = {"Help Topics", "Check For Update", "-
 constexpr int editorPage = 0;
 constexpr int previewPage = 2;
 constexpr int printDelayMilliseconds = 500;
-
-const char* const notTextMessage = "The selected file is not a text file.";
 
 // The button menu: items under the button's bottom left corner; the chosen item's text, or
 // nothing (and a debug line) when the menu was dismissed.
@@ -53,12 +51,15 @@ void MainCommands::tsButton_Open_Action() {
         // A file that is not clean text is refused as a whole: passing on a lossy decoding
         // would put a damaged document in the editor without a word.
         TextFileDecoding::ReadResult read = TextFileDecoding::readFile(*file);
+        const std::string message = TextFileDecoding::messageFor(read, *file);
         if (read.status != TextFileDecoding::ReadStatus::Ok) {
-            window_.services().showMessage(notTextMessage);
+            window_.services().showMessage(message);
             return;
         }
         window_.ck_filename = file->filename().string();
         window_.Pellam1->loadData(read.text, false);
+        if (!message.empty())
+            window_.services().showMessage(message);
     } else if (*chosen == "From Clipboard") {
         if (const auto text = window_.services().clipboardText())
             window_.Pellam1->loadData(*text, false);
@@ -74,12 +75,9 @@ void MainCommands::tsButton_Save_Action() {
         const auto file = window_.services().chooseFileToSave(window_.ck_filename);
         if (!file)
             return;
-        // Written beside the target and renamed over it, so a failed save leaves the old
-        // file whole; and the user hears of the failure rather than closing on lost work.
-        if (const auto failure = AtomicSave::write(*file, document, "\n")) {
-            window_.services().showMessage("The file \"" + file->filename().string() +
-                                           "\" could not be saved. " + *failure);
-        }
+        // The user hears of a failure rather than closing on lost work.
+        if (const auto failure = FileSaving::save(*file, document, "\n"))
+            window_.services().showMessage(*failure);
     } else if (*chosen == "To Clipboard") {
         window_.services().setClipboardText(window_.Pellam1->rawHTML);
     }

@@ -1,10 +1,13 @@
 #pragma once
-// Turns a file's bytes into a document text (UTF-8) or refuses them as not text. Plain C++,
-// no toolkit: the Open command calls it, tests feed it byte strings.
+// Turns a file's bytes into a document text (UTF-8) or refuses them as not text. Plain C++
+// over GLib, no toolkit: the Open command calls it, tests feed it byte strings.
 //
-// Accepted: valid UTF-8 (a leading byte-order mark is dropped) and UTF-16 in either byte
-// order when it starts with its byte-order mark. Refused: invalid UTF-8 and any NUL byte or
-// NUL character, which mark a binary file.
+// Accepted: valid UTF-8 (a leading byte-order mark is dropped); UTF-16 in either byte order
+// when it starts with its byte-order mark; and 8-bit text in a legacy encoding, decoded from
+// the charset its HTML or XML declaration names near the start, or from Windows-1252 when it
+// names none. A legacy document's declaration is rewritten to say utf-8, since it will be
+// saved as UTF-8. Refused: any NUL byte or NUL character, control bytes in a file that is not
+// UTF-8, and bytes that are not valid in the encoding the file declares.
 
 #include <filesystem>
 #include <optional>
@@ -12,18 +15,32 @@
 
 namespace TextFileDecoding {
 
+struct Decoded {
+    std::string text;
+    /// The legacy encoding the bytes were in, as named to the user ("ISO-8859-1",
+    /// "Windows-1252"); empty when the file was UTF-8 or UTF-16.
+    std::string legacyEncoding;
+};
+
 /// The document text of `bytes`, or nothing when they are not text. Works in place, so a
 /// large UTF-8 file costs no second buffer.
-std::optional<std::string> decode(std::string bytes);
+std::optional<Decoded> decode(std::string bytes);
 
 enum class ReadStatus { Ok, CannotOpen, NotText };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::CannotOpen;
     std::string text;
+    std::string legacyEncoding;
+    /// Why the file could not be read, in the system's words (CannotOpen only).
+    std::string reason;
 };
 
 /// Reads the whole file and decodes it.
 ReadResult readFile(const std::filesystem::path& file);
+
+/// What the Open command tells the user about reading `file`: why it was not opened, or, for
+/// a legacy encoding, that it will be saved as UTF-8. Empty when there is nothing to say.
+std::string messageFor(const ReadResult& result, const std::filesystem::path& file);
 
 } // namespace TextFileDecoding

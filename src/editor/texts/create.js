@@ -14,6 +14,12 @@ myCKE = CKEDITOR.replace('gEditor', {
 		},
 		dataReady: function(evt) {
 			messageCKE('ckReady');
+		},
+		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
+		// the document before when the new one brings none, and would save them with it.
+		setData: function(evt) {
+			evt.editor.docType = '';
+			evt.editor.xmlDeclaration = '';
 		}
 	},
 	fullPage: true,
