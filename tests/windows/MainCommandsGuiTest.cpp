@@ -9,10 +9,12 @@
 
 #include <DebugLog.h>
 #include <Pellam.h>
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sstream>
@@ -205,17 +207,26 @@ TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
     window->ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, openRefusesWhatIsNotTextAndChangesNothing) {
+// Content that is not text and a file the system cannot open get different messages, so the
+// user looks for the right problem; either way nothing changes.
+TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
     struct Case {
         const char* name;
         std::string bytes;
         bool create;
+        std::string message;
     };
     const Case cases[] = {
-        {"latin1.html", "<p>caf\xE9 latin</p>", true},
-        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true},
-        {"gone.html", "", false},
+        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true,
+         "The selected file is not a text file."},
+        {"binary-latin.html", std::string("<p>caf\xE9 binary\0</p>", 17), true,
+         "The selected file is not a text file."},
+        {"gone.html", "", false,
+         "The file \u201Cgone.html\u201D could not be opened: No such file or directory."},
+        {"folder.html", "", false,
+         "The file \u201Cfolder.html\u201D could not be opened: Is a directory."},
     };
+    fs::create_directory(dir / "folder.html");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.create)
@@ -223,11 +234,96 @@ TEST_F(MainCommandsTest, openRefusesWhatIsNotTextAndChangesNothing) {
         services->messages.clear();
         reported->clear();
         openFile(dir / c.name);
-        EXPECT_EQ(services->messages,
-                  std::vector<std::string>{"The selected file is not a text file."});
+        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
         EXPECT_EQ(window->ck_filename, "index.html");
-        expectNoDocumentWith(c.name[0] == 'l' ? "latin" : "binary");
+        expectNoDocumentWith("binary");
     }
+}
+
+// A legacy-encoded file opens decoded, the user hears once that it will be saved as UTF-8,
+// and the saved file is UTF-8 and says so.
+TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string encoding;
+        std::string shown; // in CKEditor's normal form, which writes Latin letters as entities
+        std::string declaration;
+    };
+    const Case cases[] = {
+        {"latin1.html",
+         "<html><head><meta charset=\"iso-8859-1\"><title>t</title></head>"
+         "<body><p>Caf\xE9 cr\xE8me</p></body></html>",
+         "ISO-8859-1", "Caf&eacute; cr&egrave;me", "<meta charset=\"utf-8\""},
+        {"cp1252.html", "<p>\x93Quoted\x94 \x80 price</p>", "Windows-1252",
+         "&ldquo;Quoted&rdquo; &euro; price", ""},
+        {"sjis.html",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+         "charset=Shift_JIS\"><title>t</title></head>"
+         "<body><p>\x93\xFA\x96\x7B\x8C\xEA text</p></body></html>",
+         "SHIFT_JIS", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E text", "charset=utf-8\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(dir / c.name, c.bytes);
+        services->messages.clear();
+        openFile(dir / c.name);
+        EXPECT_EQ(services->messages,
+                  std::vector<std::string>{"\u201C" + std::string(c.name) +
+                                           "\u201D was written in " + c.encoding +
+                                           ". It will be saved as UTF-8."});
+        EXPECT_EQ(window->ck_filename, c.name);
+        ASSERT_TRUE(waitUntil([&] { return contains(raw(), c.shown); })) << raw();
+        saveTo(dir / ("saved-" + std::string(c.name)));
+        const std::string saved = readBytes(dir / ("saved-" + std::string(c.name)));
+        EXPECT_TRUE(g_utf8_validate(saved.data(), static_cast<gssize>(saved.size()), nullptr));
+        EXPECT_TRUE(contains(saved, c.shown)) << saved;
+        EXPECT_TRUE(contains(saved, c.declaration)) << saved;
+        for (const char* old : {"iso-8859-1", "Shift_JIS"})
+            EXPECT_FALSE(contains(saved, old)) << saved;
+    }
+    EXPECT_EQ(services->messages.size(), 1u); // saving said nothing more
+    window->ck_filename = "index.html";
+}
+
+// CKEditor keeps a DOCTYPE and an XML declaration from an earlier document when the next one
+// has none; every way of bringing in a document must start clean.
+TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPageParts) {
+    writeBytes(dir / "full.html",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+               "<html lang=\"fr\" dir=\"rtl\"><head><title>Old title</title></head>"
+               "<body class=\"old\"><p>Full page</p></body></html>");
+    writeBytes(dir / "plain.html", "<p>Plain file</p>");
+    struct Case {
+        const char* name;
+        std::function<void()> load;
+        std::string marker;
+    };
+    const Case cases[] = {
+        {"open a file", [&] { openFile(dir / "plain.html"); }, "Plain file"},
+        {"open the clipboard",
+         [&] {
+             gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                                    "<p>Pasted text</p>", -1);
+             services->menuAnswers = {"From Clipboard"};
+             commands().tsButton_Open_Action();
+         },
+         "Pasted text"},
+        {"clear", [&] { commands().tsButton_Clear_Action(); }, "<body>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFile(dir / "full.html");
+        ASSERT_TRUE(waitUntil([&] { return contains(raw(), "Full page"); }));
+        ASSERT_TRUE(raw().starts_with("<!DOCTYPE html>")) << raw();
+        ASSERT_TRUE(contains(raw(), "<?xml version")) << raw();
+        c.load();
+        ASSERT_TRUE(
+            waitUntil([&] { return !contains(raw(), "Full page") && contains(raw(), c.marker); }));
+        for (const char* old : {"<!DOCTYPE", "<?xml", "lang=\"fr\"", "Old title", "class=\"old\""})
+            EXPECT_FALSE(contains(raw(), old)) << raw();
+    }
+    window->ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, anEmptyFileGivesItsNameButLeavesTheDocument) {
@@ -264,6 +360,14 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     writeBytes(dir / "old.html", std::string(100000, 'o'));
     saveTo(dir / "old.html");
     EXPECT_EQ(readBytes(dir / "old.html"), document + "\n");
+
+    // A hard-linked file stays one file: the other name sees the saved text too.
+    fs::create_hard_link(dir / "old.html", dir / "other-name.html");
+    showInEditor("<p>Seen through both names</p>", "Seen through both names");
+    saveTo(dir / "old.html");
+    EXPECT_EQ(readBytes(dir / "other-name.html"), raw() + "\n");
+    EXPECT_EQ(fs::hard_link_count(dir / "old.html"), 2u);
+    EXPECT_TRUE(services->messages.empty());
 }
 
 TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
@@ -275,13 +379,12 @@ TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
         std::string message;
         bool tinyFileLimit;
     };
+    // The message names the file and ends with the system's reason.
     const Case cases[] = {
-        {dir / "missing" / "a.html",
-         "The file \"a.html\" could not be saved. No such file or directory.", false},
-        {dir / "plain-file" / "a.html", "The file \"a.html\" could not be saved. Not a directory.",
-         false},
+        {dir / "missing" / "a.html", "No such file or directory.", false},
+        {dir / "plain-file" / "a.html", "Not a directory.", false},
         // The write itself fails halfway: the process may write no file beyond 4 bytes.
-        {dir / "kept.html", "The file \"kept.html\" could not be saved. File too large.", true},
+        {dir / "kept.html", "File too large.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -297,7 +400,12 @@ TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
         saveTo(c.target);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
+        ASSERT_EQ(services->messages.size(), 1u);
+        const std::string& message = services->messages[0];
+        EXPECT_TRUE(message.starts_with("The file \u201C" + c.target.filename().string() +
+                                        "\u201D could not be saved. "))
+            << message;
+        EXPECT_TRUE(message.ends_with(c.message)) << message;
     }
     EXPECT_EQ(readBytes(dir / "kept.html"), "old");
     EXPECT_EQ(window->ck_filename, "index.html");
