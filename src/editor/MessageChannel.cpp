@@ -70,7 +70,7 @@ std::string MessageChannel::tooLarge() const {
            " from the editor was not taken; the last document is kept";
 }
 
-bool MessageChannel::post(std::string message) {
+bool MessageChannel::post(std::string_view message) {
     const bool wasIdle = queue_.empty();
     if (message.size() < kKeyLength)
         return false;
@@ -82,16 +82,16 @@ bool MessageChannel::post(std::string message) {
         if (key == "ckVers=" || key == "ckData=")
             enqueue(Kind::sizeError, tooLarge());
     } else if (key == "ckVers=") {
-        enqueue(Kind::version, message.substr(kKeyLength));
+        enqueue(Kind::version, std::string(message.substr(kKeyLength)));
     } else if (key == "ckResiz") {
-        enqueue(Kind::resize, {});
+        enqueue(Kind::resize);
     } else if (key == "ckData=") {
-        message.erase(0, kKeyLength);
-        enqueue(Kind::data, std::move(message));
+        pendingData_.assign(message.substr(kKeyLength));
+        enqueue(Kind::data);
     } else if (key == "ckPrint") {
-        enqueue(Kind::print, {});
+        enqueue(Kind::print);
     } else if (key == "ckReady") {
-        enqueue(Kind::ready, {});
+        enqueue(Kind::ready);
     }
     return wasIdle && !queue_.empty();
 }
@@ -136,7 +136,8 @@ void MessageChannel::takeChunk(std::string_view message) {
             document = incompleteMarker;
         document += EditorText::join(chunk_, "");
         abandonChunks();
-        enqueue(Kind::data, std::move(document));
+        pendingData_ = std::move(document);
+        enqueue(Kind::data);
     } else {
         // Exactly four digits and then "="; anything else is no piece of ours.
         if (chunksRefused_ || message.size() < 12 || message[11] != '=' ||
@@ -167,8 +168,8 @@ void MessageChannel::handlePending() {
     }
 }
 
-void MessageChannel::handleChanges(std::string message) {
-    post(std::move(message));
+void MessageChannel::handleChanges(std::string_view message) {
+    post(message);
     handlePending();
 }
 
@@ -183,7 +184,7 @@ void MessageChannel::handle(Pending& item) {
             events_.ckResized();
         break;
     case Kind::data:
-        rawHTML_ = std::move(item.text);
+        rawHTML_.swap(pendingData_);
         if (events_.ckDataChanged)
             events_.ckDataChanged(rawHTML_);
         break;

@@ -3,8 +3,9 @@
 // (post), kept in a small queue and handled on a later turn of the event loop (handlePending),
 // in the order the page sent them; commands go into the page as one script each, with their
 // text as an escaped literal. The page is not trusted: only known keys are acted on, work
-// waiting for the next turn is bounded whatever the page sends, and nothing the page sends
-// makes the host hold more than two documents' worth of memory.
+// waiting for the next turn is bounded whatever the page sends, and the channel holds no more
+// than the last document, one waiting document and one half-assembled chunked document, each
+// within the document limit.
 //
 // page -> host. A message is one text; its first 7 characters are its key.
 //   "ckVers=" + version              raises ckReady(version)
@@ -69,11 +70,11 @@ public:
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty
     /// before, so the caller schedules one handlePending for a later turn.
-    bool post(std::string message);
+    bool post(std::string_view message);
     /// Handles the queued messages in order, including any posted meanwhile.
     void handlePending();
     /// Takes and handles one message now (and whatever was queued before it).
-    void handleChanges(std::string message);
+    void handleChanges(std::string_view message);
 
     /// Messages waiting for handlePending.
     size_t pendingCount() const { return queue_.size(); }
@@ -96,7 +97,7 @@ private:
         std::string text;
     };
 
-    void enqueue(Kind kind, std::string text);
+    void enqueue(Kind kind, std::string text = {});
     void takeChunk(std::string_view message);
     void abandonChunks();
     void handle(Pending& item);
@@ -106,6 +107,9 @@ private:
     const EditorEvents& events_;
     ChannelLimits limits_;
     std::deque<Pending> queue_;
+    // The one waiting document lives here rather than in the queue: it and rawHTML_ trade
+    // buffers, so a document report costs one copy into memory already in use.
+    std::string pendingData_;
     std::string rawHTML_;
     bool scrollWhenReady_ = false;
 

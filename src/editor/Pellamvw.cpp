@@ -65,19 +65,17 @@ void Pellamvw::onScriptMessage(void*, void* result, void* self) {
     auto* view = static_cast<Pellamvw*>(self);
     JSCValue* value =
         webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result));
-    std::string message;
-    if (jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        message = text;
-        g_free(text);
-    }
-    view->takeMessage(std::move(message));
+    if (!jsc_value_is_string(value))
+        return;
+    gchar* text = jsc_value_to_string(value);
+    view->takeMessage(text);
+    g_free(text);
 }
 
-void Pellamvw::takeMessage(std::string message) {
+void Pellamvw::takeMessage(std::string_view message) {
     // Handled on the next turn of the loop, outside WebKit's callback; one turn serves
     // whatever the channel holds by then, and a queued turn dies with the view.
-    if (channel_.post(std::move(message)))
+    if (channel_.post(message))
         CallAfter([this] { channel_.handlePending(); });
 }
 

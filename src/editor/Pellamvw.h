@@ -62,7 +62,7 @@ public:
 
 private:
     // The component's own names for what the pieces do.
-    void handleChanges(const std::string& message) { channel_.handleChanges(message); }
+    void handleChanges(std::string_view message) { channel_.handleChanges(message); }
     std::string createCKE() { return page_.createCKE(); }
     std::string loadToolbar(std::string script) { return page_.loadToolbar(std::move(script)); }
     std::string buildToolbar() { return page_.buildToolbar(); }
@@ -83,7 +83,7 @@ private:
     void onNavigating(wxWebViewEvent& event);
     void onLoaded(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
-    void takeMessage(std::string message);
+    void takeMessage(std::string_view message);
 
     EditorAssets assets_;
     PageBuilder page_;

@@ -178,7 +178,7 @@ TEST(MessageChannel, theDefaultLimitTakes64MiBAndNoMore) {
     EXPECT_EQ(rig.channel.rawHTML().size(), size_t{64} << 20);
     rig.events.changes.clear();
     message += 'y';
-    rig.channel.handleChanges(std::move(message));
+    rig.channel.handleChanges(message);
     EXPECT_TRUE(rig.events.changes.empty());
     EXPECT_EQ(rig.events.errors,
               (std::vector<std::string>{"A document of more than 64 MiB from the editor was not "
