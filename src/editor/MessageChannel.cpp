@@ -74,13 +74,16 @@ bool MessageChannel::post(std::string_view message) {
     const bool wasIdle = queue_.empty();
     if (message.size() < kKeyLength)
         return false;
-    const std::string_view key = std::string_view(message).substr(0, kKeyLength);
+    const std::string_view key = message.substr(0, kKeyLength);
+    constexpr std::string_view known[] = {
+        "ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint", "ckReady"};
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+        return false;
     if (key == "ckChunk") {
         takeChunk(message);
     } else if (message.size() - kKeyLength > limits_.maxDocumentBytes) {
         // Dropped before anything copies it; only the report waits for its turn.
-        if (key == "ckVers=" || key == "ckData=")
-            enqueue(Kind::sizeError, tooLarge());
+        enqueue(Kind::sizeError, tooLarge());
     } else if (key == "ckVers=") {
         enqueue(Kind::version, std::string(message.substr(kKeyLength)));
     } else if (key == "ckResiz") {

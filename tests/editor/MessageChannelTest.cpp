@@ -140,6 +140,8 @@ TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLast
         {"at the limit", {"ckData=12345678"}, {"12345678"}, {}},
         {"one byte over", {"ckData=ok", "ckData=123456789"}, {"ok"}, {refused}},
         {"a version over the limit", {"ckVers=123456789"}, {}, {refused}},
+        {"any known message over the limit", {"ckResiz123456789"}, {}, {refused}},
+        {"unknown keys are not measured", {"ckWhat=123456789"}, {}, {}},
         {"chunks at the limit",
          {"ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0001=5678", "ckChunkSent=0002"},
          {"12345678"},
