@@ -1,9 +1,11 @@
 #include "HostWork.h"
 
 #include "DocumentGenerator.h"
+#include "EditorAssets.h"
 #include "EditorText.h"
 #include "HostRun.h"
-#include "PellamvwCore.h"
+#include "MessageChannel.h"
+#include "PageBuilder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,15 +15,22 @@ namespace {
 
 // The component's logic with the engine's two operations stubbed out; the page file is still
 // written, as it is part of building the page.
-class BenchCore : public PellamvwCore {
+class BenchEngine : public WebEngine {
 public:
-    BenchCore() { openView(); }
-    using PellamvwCore::handleChanges;
     size_t lastScriptBytes = 0;
-
-protected:
     void runScript(const std::string& script) override { lastScriptBytes = script.size(); }
     void loadPage(const std::filesystem::path&) override {}
+};
+
+struct BenchCore {
+    BenchCore() { assets.patchCK(); }
+    EditorProcess process;
+    EditorSettings settings;
+    EditorEvents events;
+    BenchEngine engine;
+    EditorAssets assets{process, events};
+    PageBuilder page{engine, assets, settings, process, events};
+    MessageChannel channel{engine, events};
 };
 
 // The best of several repetitions: on a shared machine noise only ever adds time.
@@ -44,7 +53,7 @@ std::vector<HostWorkTiming> timeHostWork() {
     std::vector<HostWorkTiming> timings;
     BenchCore core;
     size_t sink = 0;
-    core.ckDataChanged = [&sink](const std::string& html) { sink += html.size(); };
+    core.events.ckDataChanged = [&sink](const std::string& html) { sink += html.size(); };
     for (const DocumentSize& size : documentSizes()) {
         const std::string document = generateDocument(size.bytes, "bench-mark");
         const std::string report = "ckData=" + document;
@@ -52,9 +61,9 @@ std::vector<HostWorkTiming> timeHostWork() {
             {"escape as script literal",
              [&] { sink += EditorText::jsStringBody(document).size(); }},
             {"escape for the text area", [&] { sink += EditorText::htmlEscape(document).size(); }},
-            {"build and write the page", [&] { core.loadEditor(document); }},
-            {"setData command", [&] { core.loadHTML(document, false); }},
-            {"handle the data report", [&] { core.handleChanges(report); }},
+            {"build and write the page", [&] { core.page.loadEditor(document); }},
+            {"setData command", [&] { core.channel.loadHTML(document, false); }},
+            {"handle the data report", [&] { core.channel.handleChanges(report); }},
         };
         for (const auto& [step, work] : steps)
             timings.push_back({step, size.label, document.size(), bestMicroseconds(work)});

@@ -44,10 +44,6 @@ void Pellam::openHandling() {
         return;
     opened_ = true;
     ckMode = ckStartupMode;
-    if (htmlPrint) {
-        htmlPrint->SetSize(0, 0, GetClientSize().GetWidth(), 1);
-        htmlPrint->Show();
-    }
     if (Open)
         Open();
 }
@@ -116,13 +112,11 @@ void Pellam::Pellamvw1_ckResized() {
 }
 
 void Pellam::createPrintView() {
-    // Where the container's opening puts it: along the top edge, one pixel high, under the
-    // editor view that covers the container.
-    const bool opened = opened_;
-    htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr,
-                               opened ? wxPoint(0, 0) : wxPoint(0, 312),
+    // Along the top edge, one pixel high, under the editor view that covers the container.
+    // It is shown from the start: a print request needs a page with CKEditor in it, which
+    // comes after the container opened on the first turn of the event loop.
+    htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0),
                                wxSize(GetClientSize().GetWidth(), 1));
-    htmlPrint->Show(opened);
     htmlPrint->Lower();
     htmlPrint->Bind(wxEVT_WEBVIEW_LOADED, &Pellam::htmlPrint_DocumentComplete, this);
     printViewStarting_ = true;

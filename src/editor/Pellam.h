@@ -3,9 +3,10 @@
 // one-pixel web view used only to print the document. The container keeps the document and the
 // CKEditor version the view last reported and turns the view's events into its own.
 //
-// Opening: the container's open handling (ckMode fixed from ckStartupMode, the print view laid
-// out, Open raised) runs once, on the first turn of the event loop after construction
-// (CallAfter), so the owner has set ckStartupMode and its handlers by then.
+// Opening: the container's open handling (ckMode fixed from ckStartupMode, Open raised) runs
+// once, on the first turn of the event loop after construction (CallAfter), so the owner has
+// set ckStartupMode and its handlers by then. The print view is made by the first print
+// request, not at opening.
 //
 // The owning window owns the Pellam; the Pellam owns both child views.
 

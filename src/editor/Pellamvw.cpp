@@ -12,8 +12,14 @@ WebKitWebView* nativeView(wxWebView* web) {
 }
 } // namespace
 
+EditorProcess& Pellamvw::processState() {
+    static EditorProcess process;
+    return process;
+}
+
 Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER) {
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER), assets_(processState(), *this),
+      page_(*this, assets_, *this, processState(), *this), channel_(*this, *this) {
     web_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(web_, 1, wxEXPAND);
@@ -26,20 +32,20 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     const GdkRGBA rgba{0.0, 0.0, 0.0, 0.0};
     webkit_web_view_set_background_color(nativeView(web_), &rgba);
 
-    openView();
+    patchCK();
 
     // The request transport: the bridge and its handler exist before the first page loads.
     // Registered through WebKit directly, since wx's own registration runs a script in a
     // nested event loop.
     auto* manager = webkit_web_view_get_user_content_manager(nativeView(web_));
     contentManager_ = manager;
-    const std::string handler(messageHandlerName);
+    const std::string handler(MessageChannel::messageHandlerName);
     g_signal_connect(manager, ("script-message-received::" + handler).c_str(),
                      G_CALLBACK(&Pellamvw::onScriptMessage), this);
     webkit_user_content_manager_register_script_message_handler(manager, handler.c_str());
-    WebKitUserScript* bridge =
-        webkit_user_script_new(bridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* bridge = webkit_user_script_new(
+        MessageChannel::bridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, bridge);
     webkit_user_script_unref(bridge);
 
@@ -47,7 +53,7 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     web_->Bind(wxEVT_WEBVIEW_LOADED, &Pellamvw::onLoaded, this);
     web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &Pellamvw::onTitleChanged, this);
 
-    CallAfter([this] { loadFirstPage(); });
+    CallAfter([this] { page_.loadFirstPage(); });
 }
 
 Pellamvw::~Pellamvw() {
@@ -59,15 +65,18 @@ void Pellamvw::onScriptMessage(void*, void* result, void* self) {
     auto* view = static_cast<Pellamvw*>(self);
     JSCValue* value =
         webkit_javascript_result_get_js_value(static_cast<WebKitJavascriptResult*>(result));
-    std::string message;
-    if (jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        message = text;
-        g_free(text);
-    }
-    // Handled on the next turn of the loop, outside WebKit's callback; queued calls die with
-    // the view.
-    view->CallAfter([view, message = std::move(message)] { view->handleChanges(message); });
+    if (!jsc_value_is_string(value))
+        return;
+    gchar* text = jsc_value_to_string(value);
+    view->takeMessage(text);
+    g_free(text);
+}
+
+void Pellamvw::takeMessage(std::string_view message) {
+    // Handled on the next turn of the loop, outside WebKit's callback; one turn serves
+    // whatever the channel holds by then, and a queued turn dies with the view.
+    if (channel_.post(message))
+        CallAfter([this] { channel_.handlePending(); });
 }
 
 void Pellamvw::onNavigating(wxWebViewEvent& event) {
@@ -79,8 +88,8 @@ void Pellamvw::onNavigating(wxWebViewEvent& event) {
     if (url.StartsWith("about:"))
         return;
     const bool ownPage =
-        url.StartsWith("file:") && htmlFile &&
-        wxFileSystem::URLToFileName(url).GetFullPath().utf8_string() == htmlFile->native();
+        url.StartsWith("file:") && page_.pageFile() &&
+        wxFileSystem::URLToFileName(url).GetFullPath().utf8_string() == page_.pageFile()->native();
     if (!ownPage)
         event.Veto();
 }
@@ -90,12 +99,12 @@ void Pellamvw::onLoaded(wxWebViewEvent& event) {
     // A new web view reports a load of about:blank; only our own pages get an editor.
     if (event.GetURL().StartsWith("about:"))
         return;
-    documentComplete();
+    page_.documentComplete();
 }
 
 void Pellamvw::onTitleChanged(wxWebViewEvent& event) {
     event.Skip();
-    handleChanges(event.GetString().utf8_string());
+    takeMessage(event.GetString().utf8_string());
 }
 
 void Pellamvw::runScript(const std::string& script) {

@@ -1,50 +1,93 @@
 #pragma once
 // The editor view: a panel that holds one wxWebView (WebKitGTK) showing the generated CKEditor
-// page, with all page logic in PellamvwCore. Composition rather than a subclass of the web
-// view, because wx creates its web views through a backend factory; the panel is the view as
-// its owner sees it, and webView() is the engine inside it.
+// page. The page logic lives in three toolkit-free pieces that the view wires together and
+// forwards to: PageBuilder (the page, its file and the creation script), MessageChannel (page
+// messages and commands into the page) and EditorAssets (CKEditor's folders, skin, toolbar
+// file and print patch). The view is their web engine: it runs scripts and loads pages.
+// Composition rather than a subclass of the web view, because wx creates its web views through
+// a backend factory; the panel is the view as its owner sees it, and webView() is the engine.
 //
 // The page talks to the host through WebKit's own script message handler, registered together
 // with the bridge user script (top frame only) when the view is made, before its first page.
 // Commands go out through WebKit's evaluate call, fire-and-forget: no nested event loop and no
-// second escaping pass as wx's RunScript would add. Page messages are handled one at a time on
-// the next turn of the event loop, in the order the page sent them; messages still queued when
-// the view is destroyed are dropped with it.
+// second escaping pass as wx's RunScript would add. Page messages are queued by the channel
+// (bounded, see MessageChannel.h) and handled on the next turn of the event loop, in the order
+// the page sent them; messages still queued when the view is destroyed are dropped with it.
 //
-// Opening: the transport and the print patch are fixed when the view is made; its first page,
-// from its own settings, is built on the next turn of the event loop unless the owner has
-// loaded one by then (so the owner's handlers hear about that page's failures).
+// Opening: the print patch is tried when the view is made; its first page, from its own
+// settings, is built on the next turn of the event loop unless the owner has loaded one by
+// then (so the owner's handlers hear about that page's failures).
 //
-// The owner (Pellam) owns the view; the view owns its web view and its page file.
+// The owner (Pellam) owns the view; the view owns its web view, its page file and the three
+// pieces. The process state is shared by every view and outlives them.
 
-#include "PellamvwCore.h"
+#include "EditorAssets.h"
+#include "EditorCore.h"
+#include "MessageChannel.h"
+#include "PageBuilder.h"
 
 #include <wx/panel.h>
 
 class wxWebView;
 class wxWebViewEvent;
 
-class Pellamvw : public wxPanel, public PellamvwCore {
+class Pellamvw : public wxPanel, public EditorSettings, public EditorEvents, private WebEngine {
 public:
     Pellamvw(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
              const wxSize& size = wxSize(300, 300));
     ~Pellamvw() override;
 
+    void insertHTML(const std::string& html) { channel_.insertHTML(html); }
+    void insertText(const std::string& text) { channel_.insertText(text); }
+    /// Builds a new editor page with `html` as its document and loads it.
+    void loadEditor(const std::string& html) { page_.loadEditor(html); }
+    /// Replaces CKEditor's document; an empty `html` does nothing at all.
+    void loadHTML(const std::string& html, bool scrollWhenReady) {
+        channel_.loadHTML(html, scrollWhenReady);
+    }
+    void scrollBottom() { channel_.scrollBottom(); }
+    void scrollTop() { channel_.scrollTop(); }
+    /// Runs an empty script; it has no effect in the page.
+    void source() { channel_.source(); }
+
     /// The web engine inside the view.
     wxWebView* webView() const { return web_; }
     /// The page file the view last wrote; empty before the first page.
-    std::filesystem::path pageFile() const { return htmlFile.value_or(std::filesystem::path()); }
+    std::filesystem::path pageFile() const {
+        return page_.pageFile().value_or(std::filesystem::path());
+    }
 
-protected:
+    /// The state every view of this process shares.
+    static EditorProcess& processState();
+
+private:
+    // The component's own names for what the pieces do.
+    void handleChanges(std::string_view message) { channel_.handleChanges(message); }
+    std::string createCKE() { return page_.createCKE(); }
+    std::string loadToolbar(std::string script) { return page_.loadToolbar(std::move(script)); }
+    std::string buildToolbar() { return page_.buildToolbar(); }
+    void removeButtons(std::string& fragment) const {
+        PageBuilder::removeButtons(fragment, ckAllowSource);
+    }
+    static void appendButton(std::vector<std::string>& list, const std::string& name) {
+        PageBuilder::appendButton(list, name);
+    }
+    void checkFolders() { assets_.checkFolders(); }
+    std::string loadSkin() { return assets_.loadSkin(ckSkin); }
+    void patchCK() { assets_.patchCK(); }
+
     void runScript(const std::string& script) override;
     void loadPage(const std::filesystem::path& file) override;
 
-private:
     static void onScriptMessage(void* manager, void* result, void* self);
     void onNavigating(wxWebViewEvent& event);
     void onLoaded(wxWebViewEvent& event);
     void onTitleChanged(wxWebViewEvent& event);
+    void takeMessage(std::string_view message);
 
+    EditorAssets assets_;
+    PageBuilder page_;
+    MessageChannel channel_;
     wxWebView* web_ = nullptr;
     void* contentManager_ = nullptr;
 };

@@ -243,6 +243,18 @@ TEST_F(PellamGui, onlyThePagesTopFrameHasTheBridgeAndItAnswersWithAnEmptyText) {
     EXPECT_EQ(inEditor("executeInHostix('noise', '')"), "");
 }
 
+TEST_F(PellamGui, whatThePagePostsThroughTheBridgeReachesTheHostAsTheViewsEvents) {
+    const int resized = seen->resized;
+    const size_t changes = seen->changes.size();
+    EXPECT_EQ(inEditor("executeInHostix('ckResiz', ''), executeInHostix('ckData=<p>posted</p>', "
+                       "''), executeInHostix('ckUnknown', '')"),
+              "");
+    ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > changes; }));
+    EXPECT_EQ(seen->changes.back(), "<p>posted</p>");
+    EXPECT_EQ(editor->rawHTML, "<p>posted</p>");
+    EXPECT_GT(seen->resized, resized);
+}
+
 TEST_F(PellamGui, theViewDoesNotNavigateAwayFromItsEditorPage) {
     wxWebView* view = editor->Pellamvw1->webView();
     const wxString page = view->GetCurrentURL();
@@ -295,6 +307,19 @@ TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
     EXPECT_EQ(editor->htmlPrint, printView);
     EXPECT_EQ(evalInPage(editor->htmlPrint, "document.body.innerHTML.trim()"), "<p>and again</p>");
     Pellam::setPrintHandlerForTesting({});
+}
+
+TEST_F(PellamGui, aDocumentBeyondTheLimitFromThePageIsRefusedWithAMessage) {
+    ASSERT_TRUE(loadAndWait("<p>kept</p>"));
+    const std::string kept = editor->rawHTML;
+    const size_t errors = seen->errors.size();
+    inEditor("executeInHostix('ckData=' + 'x'.repeat(64 * 1024 * 1024 + 1), '').length");
+    ASSERT_TRUE(waitUntil([&] { return seen->errors.size() > errors; }));
+    EXPECT_EQ(seen->errors.back(),
+              "A document of more than 64 MiB from the editor was not taken; the last document "
+              "is kept");
+    EXPECT_EQ(editor->rawHTML, kept);
+    seen->errors.resize(errors);
 }
 
 } // namespace

@@ -4,15 +4,6 @@ function execHostix(action, data) {
 	return executeInHostix(action, data);
 }
 
-Number.prototype.pad = function(size) {
-	var s = String(this);
-	var width = size || 2;
-	while (s.length < width) {
-		s = '0' + s;
-	}
-	return s;
-};
-
 function resizeCKE() {
 	// The body's resize arrives before CKEditor exists as well; there is nothing to fit then.
 	if (typeof myCKE.resize !== 'function') {
@@ -24,29 +15,12 @@ function resizeCKE() {
 }
 
 function messageCKE(msg) {
-	if (eventUsed == 'JavaScriptRequest') {
-		execHostix(msg, '');
-	} else {
-		%jsvar% = msg;
-	}
+	execHostix(msg, '');
 }
 
+// The whole document, in one message: the host takes it or refuses it by its size.
 function chunkCKE(ckData) {
-	const useChunks = %chunks%;
-	const maxSize = %chunkSize%;
-	const pads = 4;
-	if (eventUsed == 'JavaScriptRequest') {
-		execHostix('ckData=' + ckData, '');
-	} else if (!useChunks || ckData.length < maxSize) {
-		%jsvar% = 'ckData=' + ckData;
-	} else {
-		var numChunks = Math.ceil(ckData.length / maxSize);
-		%jsvar% = 'ckChunkInit=' + numChunks.pad(pads);
-		for (var c = 0; c < numChunks; c++) {
-			%jsvar% = 'ckChunk' + c.pad(pads) + '=' + ckData.substr(c * maxSize, maxSize);
-		}
-		%jsvar% = 'ckChunkSent=' + numChunks.pad(pads);
-	}
+	execHostix('ckData=' + ckData, '');
 }
 
 function myCKEscrollTop() {
@@ -66,7 +40,6 @@ function myCKEscrollBottom() {
 var myCKE = {};
 var rawData = '';
 var debug = %debug%;
-var eventUsed = '%jsvar%';
 if (debug) {
-	messageCKE('JS intialized with event ' + eventUsed);
+	messageCKE('JS intialized with event JavaScriptRequest');
 }

@@ -1,0 +1,64 @@
+#pragma once
+// What the three pieces of the editor core share: the view's settings and events, the web
+// engine they drive, and the state that belongs to the process rather than to one view.
+// No toolkit here.
+//
+// Error convention of the editor core: a failure never returns to the caller. Each one becomes
+// one message text through `EditorEvents::raiseError` (the owner's `ckError`), and the work
+// goes on with a neutral value: no skin fragment, the default toolbar, no page loaded, a page
+// message dropped.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+/// The editor settings, written by the owner before `loadEditor` and read when a loaded page
+/// reports complete, so a setting written in between still counts.
+struct EditorSettings {
+    bool ckAllowSource = false;
+    bool ckIsReadOnly = false;
+    std::string ckLanguage;
+    /// 0: CKEditor starts in its WYSIWYG mode; any other value: in its source mode.
+    int64_t ckMode = 0;
+    /// A folder name in CKEditor's skins folder; empty means "moono-lisa". Written back
+    /// defaulted and lower-cased when the creation script is built.
+    std::string ckSkin;
+    /// A toolbar configuration file; empty means the built-in one.
+    std::string ckToolbar;
+};
+
+/// The events the editor raises to its owner; an event without a handler is dropped.
+struct EditorEvents {
+    std::function<void(const std::string&)> ckDataChanged;
+    std::function<void(const std::string&)> ckError;
+    std::function<void()> ckPrint;
+    std::function<void(const std::string&)> ckReady;
+    std::function<void()> ckResized;
+
+    /// The editor core's one way to report a failure.
+    void raiseError(const std::string& message) const {
+        if (ckError)
+            ckError(message);
+    }
+};
+
+/// The two things only a web engine can do. Both are fire-and-forget.
+class WebEngine {
+public:
+    virtual ~WebEngine() = default;
+    /// Runs `script` in the page's top frame; its outcome is not reported.
+    virtual void runScript(const std::string& script) = 0;
+    /// Makes `file` the page.
+    virtual void loadPage(const std::filesystem::path& file) = 0;
+};
+
+/// What all editor views of one process share. The program has one (the view's default);
+/// a test makes its own and starts afresh.
+struct EditorProcess {
+    /// Page-file names taken so far; each page takes the next number, so no two pages of the
+    /// process share a name.
+    int64_t pagesTaken = 0;
+    /// The print patch of ckeditor.js has been attempted; it is tried at most once.
+    bool printPatchAttempted = false;
+};

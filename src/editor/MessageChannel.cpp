@@ -1,0 +1,209 @@
+#include "MessageChannel.h"
+
+#include "DebugLog.h"
+#include "EditorText.h"
+#include "editor_texts.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kKeyLength = 7;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string sizeText(size_t bytes) {
+    constexpr size_t mib = size_t{1} << 20;
+    if (bytes >= mib && bytes % mib == 0)
+        return std::to_string(bytes / mib) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+MessageChannel::MessageChannel(WebEngine& engine, const EditorEvents& events, ChannelLimits limits)
+    : engine_(engine), events_(events), limits_(limits) {}
+
+std::string MessageChannel::bridgeScript() {
+    std::string script(editor_texts::bridge_js());
+    EditorText::replaceAll(script, "%handler%", messageHandlerName);
+    return script;
+}
+
+// ---- Commands into the page -------------------------------------------------------------
+
+void MessageChannel::insertHTML(const std::string& html) {
+    if (html.empty())
+        return;
+    engine_.runScript("myCKE.insertHtml('" + EditorText::jsStringBody(html) + "');");
+}
+
+void MessageChannel::insertText(const std::string& text) {
+    if (text.empty())
+        return;
+    engine_.runScript("myCKE.insertText('" + EditorText::jsStringBody(text) + "');");
+}
+
+void MessageChannel::loadHTML(const std::string& html, bool scroll) {
+    if (html.empty())
+        return;
+    scrollWhenReady_ = scroll;
+    engine_.runScript("myCKE.setData('" + EditorText::jsStringBody(html) + "');");
+}
+
+void MessageChannel::scrollBottom() {
+    engine_.runScript("myCKEscrollBottom();");
+}
+void MessageChannel::scrollTop() {
+    engine_.runScript("myCKEscrollTop();");
+}
+void MessageChannel::source() {
+    engine_.runScript("");
+}
+
+// ---- Messages from the page -------------------------------------------------------------
+
+std::string MessageChannel::tooLarge() const {
+    return "A document of more than " + sizeText(limits_.maxDocumentBytes) +
+           " from the editor was not taken; the last document is kept";
+}
+
+bool MessageChannel::post(std::string_view message) {
+    const bool wasIdle = queue_.empty();
+    if (message.size() < kKeyLength)
+        return false;
+    const std::string_view key = message.substr(0, kKeyLength);
+    constexpr std::string_view known[] = {
+        "ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint", "ckReady"};
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+        return false;
+    if (key == "ckChunk") {
+        takeChunk(message);
+    } else if (message.size() - kKeyLength > limits_.maxDocumentBytes) {
+        // Dropped before anything copies it; only the report waits for its turn.
+        enqueue(Kind::sizeError, tooLarge());
+    } else if (key == "ckVers=") {
+        enqueue(Kind::version, std::string(message.substr(kKeyLength)));
+    } else if (key == "ckResiz") {
+        enqueue(Kind::resize);
+    } else if (key == "ckData=") {
+        pendingData_.assign(message.substr(kKeyLength));
+        enqueue(Kind::data);
+    } else if (key == "ckPrint") {
+        enqueue(Kind::print);
+    } else if (key == "ckReady") {
+        enqueue(Kind::ready);
+    }
+    return wasIdle && !queue_.empty();
+}
+
+void MessageChannel::enqueue(Kind kind, std::string text) {
+    // A newer message of a kind makes the older one pointless: the page's state has moved on.
+    // It goes to the end, so what is handled is still in the order the page sent it.
+    const auto older = std::find_if(queue_.begin(), queue_.end(),
+                                    [kind](const Pending& p) { return p.kind == kind; });
+    if (older != queue_.end())
+        queue_.erase(older);
+    queue_.push_back({kind, std::move(text)});
+}
+
+void MessageChannel::abandonChunks() {
+    chunk_.clear();
+    chunk_.shrink_to_fit();
+    chunkBytes_ = 0;
+}
+
+void MessageChannel::takeChunk(std::string_view message) {
+    // "ckChunk" + part (4 characters) + "=" + body; the page writes only ASCII before the body.
+    if (message.size() < 11)
+        return;
+    const std::string_view part = message.substr(7, 4);
+    const std::string_view body = message.size() > 12 ? message.substr(12) : std::string_view();
+    if (part == "Init") {
+        abandonChunks();
+        const long long n = EditorText::readWholeNumber(body);
+        chunksRefused_ = n < 0 || static_cast<unsigned long long>(n) > limits_.maxChunkSlots;
+        if (!chunksRefused_)
+            chunk_.resize(static_cast<size_t>(n));
+    } else if (part == "Sent") {
+        if (chunksRefused_) {
+            chunksRefused_ = false;
+            abandonChunks();
+            return;
+        }
+        const long long n = EditorText::readWholeNumber(body);
+        std::string document;
+        if (n != static_cast<long long>(chunk_.size()))
+            document = incompleteMarker;
+        document += EditorText::join(chunk_, "");
+        abandonChunks();
+        pendingData_ = std::move(document);
+        enqueue(Kind::data);
+    } else {
+        // Exactly four digits and then "="; anything else is no piece of ours.
+        if (chunksRefused_ || message.size() < 12 || message[11] != '=' ||
+            !std::all_of(part.begin(), part.end(), isDigit))
+            return;
+        const size_t i = static_cast<size_t>(std::stoi(std::string(part)));
+        if (i >= chunk_.size())
+            return;
+        const size_t total = chunkBytes_ - chunk_[i].size() + body.size();
+        if (total > limits_.maxDocumentBytes) {
+            abandonChunks();
+            chunksRefused_ = true;
+            enqueue(Kind::sizeError, tooLarge());
+            return;
+        }
+        chunk_[i] = std::string(body);
+        chunkBytes_ = total;
+    }
+}
+
+void MessageChannel::handlePending() {
+    // One at a time from the front: a handler that runs a nested event loop (a dialog) sees
+    // later messages queued behind the rest, never handled ahead of them.
+    while (!queue_.empty()) {
+        Pending item = std::move(queue_.front());
+        queue_.pop_front();
+        handle(item);
+    }
+}
+
+void MessageChannel::handleChanges(std::string_view message) {
+    post(message);
+    handlePending();
+}
+
+void MessageChannel::handle(Pending& item) {
+    switch (item.kind) {
+    case Kind::version:
+        if (events_.ckReady)
+            events_.ckReady(item.text);
+        break;
+    case Kind::resize:
+        if (events_.ckResized)
+            events_.ckResized();
+        break;
+    case Kind::data:
+        rawHTML_.swap(pendingData_);
+        if (events_.ckDataChanged)
+            events_.ckDataChanged(rawHTML_);
+        break;
+    case Kind::print:
+        if (events_.ckPrint)
+            events_.ckPrint();
+        break;
+    case Kind::ready:
+        DebugLog::write("Source?");
+        if (scrollWhenReady_) {
+            scrollWhenReady_ = false;
+            scrollBottom();
+        }
+        break;
+    case Kind::sizeError:
+        events_.raiseError(item.text);
+        break;
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The channel between the editor page and the host. Page messages are taken in as they come
+// (post), kept in a small queue and handled on a later turn of the event loop (handlePending),
+// in the order the page sent them; commands go into the page as one script each, with their
+// text as an escaped literal. The page is not trusted: only known keys are acted on, work
+// waiting for the next turn is bounded whatever the page sends, and the channel holds no more
+// than the last document, one waiting document and one half-assembled chunked document, each
+// within the document limit.
+//
+// page -> host. A message is one text; its first 7 characters are its key.
+//   "ckVers=" + version              raises ckReady(version)
+//   "ckResiz"                        raises ckResized
+//   "ckData=" + document             rawHTML := document; raises ckDataChanged(document)
+//   "ckChunkInit=" + count           drops any half-assembled document; makes `count` empty
+//                                    slots (a count beyond the slot limit is refused)
+//   "ckChunk" + index + "=" + piece  index: exactly 4 digits; stores the piece in that slot
+//                                    (ignored when malformed, outside the slots or after a
+//                                    refusal)
+//   "ckChunkSent=" + count           joins the slots, the incomplete marker first if the
+//                                    count differs, and reports them as "ckData=" would; the
+//                                    slots are freed
+//   "ckPrint"                        raises ckPrint
+//   "ckReady"                        logs "Source?"; scrolls to the end once if loadHTML asked
+//   anything else                    dropped when posted
+//
+// Limits (ChannelLimits):
+//   - at most one message of each kind waits for handling (version, resize, data, print,
+//     ready, size error); a newer one replaces the older, which is dropped, and goes to the
+//     end of the queue. A chunked document counts as data once it is complete.
+//   - a message longer than the document limit (64 MiB by default), and a chunked document
+//     whose pieces together exceed it, are not taken: ckError says so and the last document
+//     stays.
+//   - at most 10000 chunk slots (4-digit indices).
+//
+// host -> page, fire-and-forget: insertHTML, insertText, loadHTML (setData), scrollTop,
+// scrollBottom, source (an empty script).
+//
+// Failures go to `EditorEvents::raiseError` (EditorCore.h).
+
+#include "EditorCore.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ChannelLimits {
+    /// The largest document (and the largest message value) the host takes, in bytes.
+    size_t maxDocumentBytes = size_t{64} << 20;
+    /// The most chunk slots a "ckChunkInit=" may ask for.
+    size_t maxChunkSlots = 10000;
+};
+
+class MessageChannel {
+public:
+    /// Runs commands in `engine` and raises `events`; both outlive the channel.
+    MessageChannel(WebEngine& engine, const EditorEvents& events, ChannelLimits limits = {});
+
+    // ---- host -> page -----------------------------------------------------------------
+    void insertHTML(const std::string& html);
+    void insertText(const std::string& text);
+    /// Replaces CKEditor's document; an empty `html` does nothing, not even to the scroll wish.
+    void loadHTML(const std::string& html, bool scrollWhenReady);
+    void scrollBottom();
+    void scrollTop();
+    /// Runs an empty script; it has no effect in the page.
+    void source();
+
+    // ---- page -> host -----------------------------------------------------------------
+    /// Takes one message from the page without acting on it. True when the queue was empty
+    /// before, so the caller schedules one handlePending for a later turn.
+    bool post(std::string_view message);
+    /// Handles the queued messages in order, including any posted meanwhile.
+    void handlePending();
+    /// Takes and handles one message now (and whatever was queued before it).
+    void handleChanges(std::string_view message);
+
+    /// Messages waiting for handlePending.
+    size_t pendingCount() const { return queue_.size(); }
+    /// Chunk slots currently held.
+    size_t chunkSlots() const { return chunk_.size(); }
+    /// The last complete document the page reported.
+    const std::string& rawHTML() const { return rawHTML_; }
+
+    /// The incomplete marker put in front of a chunked document whose count did not match.
+    static constexpr std::string_view incompleteMarker = "<p>*Pellam chunks incomplete*</p>";
+    /// The name of the script message handler the page's bridge posts to.
+    static constexpr std::string_view messageHandlerName = "htmledHost";
+    /// The bridge script that defines executeInHostix in a page's top frame.
+    static std::string bridgeScript();
+
+private:
+    enum class Kind { version, resize, data, print, ready, sizeError };
+    struct Pending {
+        Kind kind;
+        std::string text;
+    };
+
+    void enqueue(Kind kind, std::string text = {});
+    void takeChunk(std::string_view message);
+    void abandonChunks();
+    void handle(Pending& item);
+    std::string tooLarge() const;
+
+    WebEngine& engine_;
+    const EditorEvents& events_;
+    ChannelLimits limits_;
+    std::deque<Pending> queue_;
+    // The one waiting document lives here rather than in the queue: it and rawHTML_ trade
+    // buffers, so a document report costs one copy into memory already in use.
+    std::string pendingData_;
+    std::string rawHTML_;
+    bool scrollWhenReady_ = false;
+
+    std::vector<std::string> chunk_;
+    size_t chunkBytes_ = 0;
+    // A refused count or an oversized piece: the rest of that document is ignored.
+    bool chunksRefused_ = false;
+};

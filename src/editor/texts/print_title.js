@@ -1,1 +1,0 @@
-CKEDITOR.plugins.print={exec:function(a){%jsvar% = 'ckPrint';},canUndo:!1,readOnly:1,modes:{wysiwyg:1}};

@@ -1,0 +1,279 @@
+// The page-to-host channel and the commands into the page, with a recording engine: which
+// messages are acted on, how chunked documents are put together, and the bounds that hold
+// whatever the page sends.
+
+#include "MessageChannel.h"
+
+#include "DebugLog.h"
+#include "EditorRig.h"
+
+#include <functional>
+
+using namespace editor_testing;
+
+namespace {
+
+struct ChannelRig {
+    explicit ChannelRig(ChannelLimits limits = {}) : channel(engine, events, limits) {}
+    RecordedEvents events;
+    RecordingEngine engine;
+    MessageChannel channel;
+};
+
+const std::string kMarker(MessageChannel::incompleteMarker);
+
+TEST(MessageChannel, onlyTheFirstSevenCharactersOfAMessageDecide) {
+    const struct {
+        std::string message;
+        std::vector<std::string> readies, changes;
+        int resized, prints, sources;
+    } cases[] = {
+        {"ckVers=4.22.1 (Standard)", {"4.22.1 (Standard)"}, {}, 0, 0, 0},
+        {"ckVers=", {""}, {}, 0, 0, 0},
+        {"ckResiz", {}, {}, 1, 0, 0},
+        {"ckResized", {}, {}, 1, 0, 0},
+        {"ckPrinting", {}, {}, 0, 1, 0},
+        {"ckReadyNow", {}, {}, 0, 0, 1},
+        {"ckData=", {}, {""}, 0, 0, 0},
+        {"ckData=<p>x</p>", {}, {"<p>x</p>"}, 0, 0, 0},
+        {"", {}, {}, 0, 0, 0},
+        {"ckRead", {}, {}, 0, 0, 0},
+        {"ckdata=<p>x</p>", {}, {}, 0, 0, 0},
+        {"Ruvirezezadiv", {}, {}, 0, 0, 0},
+        {"JS intialized with event JavaScriptRequest", {}, {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        DebugLog::Capture log;
+        ChannelRig rig;
+        rig.channel.handleChanges(c.message);
+        EXPECT_EQ(rig.events.readies, c.readies);
+        EXPECT_EQ(rig.events.changes, c.changes);
+        EXPECT_EQ(rig.events.resized, c.resized);
+        EXPECT_EQ(rig.events.prints, c.prints);
+        EXPECT_EQ(log.count("Source?"), c.sources);
+        EXPECT_EQ(rig.channel.rawHTML(), c.changes.empty() ? "" : c.changes.back());
+        EXPECT_TRUE(rig.engine.scripts.empty());
+        EXPECT_TRUE(rig.events.errors.empty());
+    }
+}
+
+TEST(MessageChannel, chunkedDocumentsAreJoinedReportedOnceAndTheirSlotsFreed) {
+    const std::vector<std::string> pieces = {"ckChunkInit=0003", "ckChunk0000=ab", "ckChunk0001=cd",
+                                             "ckChunk0002=e"};
+    auto with = [&](std::vector<std::string> tail) {
+        auto all = pieces;
+        all.insert(all.end(), tail.begin(), tail.end());
+        return all;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> messages;
+        std::vector<std::string> changes;
+    } cases[] = {
+        {"complete", with({"ckChunkSent=0003"}), {"abcde"}},
+        {"count differs", with({"ckChunkSent=0004"}), {kMarker + "abcde"}},
+        {"piece outside the slots",
+         with({"ckChunk0003=XX", "ckChunk9999=YY", "ckChunkSent=0003"}),
+         {"abcde"}},
+        {"a five-digit index", with({"ckChunk00001=XX", "ckChunkSent=0003"}), {"abcde"}},
+        {"an index that is no number",
+         with({"ckChunk00x1=XX", "ckChunk-001=YY", "ckChunk +01=ZZ", "ckChunkSent=0003"}),
+         {"abcde"}},
+        {"a later piece replaces an earlier one",
+         with({"ckChunk0001=CD", "ckChunkSent=0003"}),
+         {"abCDe"}},
+        {"a piece that never came stays empty",
+         {"ckChunkInit=0002", "ckChunk0001=b", "ckChunkSent=0002"},
+         {"b"}},
+        {"no Init, count 0", {"ckChunkSent=0000"}, {""}},
+        {"no Init, count 2", {"ckChunkSent=0002"}, {kMarker}},
+        {"slots are gone after Sent",
+         with({"ckChunkSent=0003", "ckChunkSent=0003"}),
+         {"abcde", kMarker}},
+        {"a new Init drops the half-assembled document",
+         {"ckChunkInit=0002", "ckChunk0000=old", "ckChunkInit=0001", "ckChunk0000=new",
+          "ckChunkSent=0001"},
+         {"new"}},
+        {"pieces with non-ASCII text",
+         {"ckChunkInit=0002", "ckChunk0000=Grü", "ckChunk0001=ße", "ckChunkSent=0002"},
+         {"Grüße"}},
+        {"an absurd count is refused with its document",
+         {"ckChunkInit=99999999999", "ckChunk0000=a", "ckChunkSent=99999999999"},
+         {}},
+        {"a negative count is refused", {"ckChunkInit=-5", "ckChunk0000=a", "ckChunkSent=-5"}, {}},
+        {"after a refusal the next document comes through",
+         {"ckChunkInit=10001", "ckChunkSent=10001", "ckChunkInit=0001", "ckChunk0000=ok",
+          "ckChunkSent=0001"},
+         {"ok"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelRig rig;
+        for (const auto& m : c.messages)
+            rig.channel.handleChanges(m);
+        EXPECT_EQ(rig.events.changes, c.changes);
+        EXPECT_EQ(rig.channel.rawHTML(), c.changes.empty() ? "" : c.changes.back());
+        EXPECT_EQ(rig.channel.chunkSlots(), 0u);
+        EXPECT_TRUE(rig.events.errors.empty());
+    }
+}
+
+TEST(MessageChannel, theLargestCountTakenIsTheLastFourDigitIndexPlusOne) {
+    ChannelRig rig;
+    rig.channel.handleChanges("ckChunkInit=10000");
+    EXPECT_EQ(rig.channel.chunkSlots(), 10000u);
+    rig.channel.handleChanges("ckChunk9999=z");
+    rig.channel.handleChanges("ckChunkSent=10000");
+    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"z"}));
+}
+
+TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLastOneKept) {
+    const ChannelLimits small{.maxDocumentBytes = 8, .maxChunkSlots = 4};
+    const std::string refused =
+        "A document of more than 8 bytes from the editor was not taken; the last document is kept";
+    const struct {
+        const char* name;
+        std::vector<std::string> messages;
+        std::vector<std::string> changes, errors;
+    } cases[] = {
+        {"at the limit", {"ckData=12345678"}, {"12345678"}, {}},
+        {"one byte over", {"ckData=ok", "ckData=123456789"}, {"ok"}, {refused}},
+        {"a version over the limit", {"ckVers=123456789"}, {}, {refused}},
+        {"any known message over the limit", {"ckResiz123456789"}, {}, {refused}},
+        {"unknown keys are not measured", {"ckWhat=123456789"}, {}, {}},
+        {"chunks at the limit",
+         {"ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0001=5678", "ckChunkSent=0002"},
+         {"12345678"},
+         {}},
+        {"a replaced piece counts once",
+         {"ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0000=abcd", "ckChunk0001=5678",
+          "ckChunkSent=0002"},
+         {"abcd5678"},
+         {}},
+        {"chunks over the limit drop their document",
+         {"ckData=ok", "ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0001=56789", "ckChunk0001=5",
+          "ckChunkSent=0002"},
+         {"ok"},
+         {refused}},
+        {"more slots than allowed",
+         {"ckChunkInit=0005", "ckChunk0000=a", "ckChunkSent=0005"},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelRig rig(small);
+        for (const auto& m : c.messages)
+            rig.channel.handleChanges(m);
+        EXPECT_EQ(rig.events.changes, c.changes);
+        EXPECT_EQ(rig.events.errors, c.errors);
+        EXPECT_EQ(rig.channel.chunkSlots(), 0u);
+    }
+}
+
+TEST(MessageChannel, theDefaultLimitTakes64MiBAndNoMore) {
+    ChannelRig rig;
+    std::string message = "ckData=" + std::string(size_t{64} << 20, 'x');
+    rig.channel.handleChanges(message);
+    ASSERT_EQ(rig.events.changes.size(), 1u);
+    EXPECT_EQ(rig.channel.rawHTML().size(), size_t{64} << 20);
+    rig.events.changes.clear();
+    message += 'y';
+    rig.channel.handleChanges(message);
+    EXPECT_TRUE(rig.events.changes.empty());
+    EXPECT_EQ(rig.events.errors,
+              (std::vector<std::string>{"A document of more than 64 MiB from the editor was not "
+                                        "taken; the last document is kept"}));
+    EXPECT_EQ(rig.channel.rawHTML().size(), size_t{64} << 20);
+}
+
+TEST(MessageChannel, aFloodWaitsAsAtMostOneMessageOfEachKindNewestLast) {
+    DebugLog::Capture log;
+    ChannelRig rig;
+    std::vector<std::string> order;
+    rig.events.ckDataChanged = [&](const std::string& h) { order.push_back("data " + h); };
+    rig.events.ckResized = [&] { order.push_back("resize"); };
+    rig.events.ckReady = [&](const std::string& v) { order.push_back("version " + v); };
+    rig.events.ckPrint = [&] { order.push_back("print"); };
+    EXPECT_TRUE(rig.channel.post("ckData=first"));
+    for (int i = 0; i < 100000; ++i) {
+        EXPECT_FALSE(rig.channel.post("ckResiz"));
+        rig.channel.post("ckData=" + std::to_string(i));
+        rig.channel.post("noise " + std::to_string(i));
+    }
+    rig.channel.post("ckVers=4");
+    rig.channel.post("ckPrint");
+    rig.channel.post("ckResiz");
+    rig.channel.post("ckPrint");
+    rig.channel.post("ckReady");
+    EXPECT_EQ(rig.channel.pendingCount(), 5u);
+    rig.channel.handlePending();
+    EXPECT_EQ(order, (std::vector<std::string>{"data 99999", "version 4", "resize", "print"}));
+    EXPECT_EQ(log.count("Source?"), 1);
+    EXPECT_EQ(rig.channel.pendingCount(), 0u);
+    // The next message needs a turn of its own again; noise alone needs none.
+    EXPECT_FALSE(rig.channel.post("noise"));
+    EXPECT_TRUE(rig.channel.post("ckResiz"));
+}
+
+TEST(MessageChannel, aHandlerThatRunsANestedLoopSeesLaterMessagesHandledAfterItsOwn) {
+    ChannelRig rig;
+    std::vector<std::string> order;
+    rig.events.ckPrint = [&] {
+        // A print dialog's nested loop delivers the page's next messages meanwhile.
+        rig.channel.post("ckData=during");
+        rig.channel.handlePending();
+        order.push_back("print");
+    };
+    rig.events.ckDataChanged = [&](const std::string& h) { order.push_back(h); };
+    rig.channel.post("ckData=before");
+    rig.channel.post("ckPrint");
+    rig.channel.handlePending();
+    EXPECT_EQ(order, (std::vector<std::string>{"before", "during", "print"}));
+}
+
+TEST(MessageChannel, loadHTMLScrollsToTheEndOnTheNextReadyOnlyWhenAsked) {
+    DebugLog::Capture log;
+    ChannelRig rig;
+    rig.channel.loadHTML("<p>doc</p>", true);
+    ASSERT_EQ(rig.engine.scripts, (std::vector<std::string>{"myCKE.setData('<p>doc<\\/p>');"}));
+    rig.channel.handleChanges("ckReady");
+    rig.channel.handleChanges("ckReady");
+    EXPECT_EQ(rig.engine.scripts.size(), 2u);
+    EXPECT_EQ(rig.engine.scripts.back(), "myCKEscrollBottom();");
+    EXPECT_EQ(log.count("Source?"), 2);
+
+    // An empty document runs nothing and keeps the wish to scroll.
+    rig.channel.loadHTML("<p>x</p>", true);
+    rig.channel.loadHTML("", false);
+    EXPECT_EQ(rig.engine.scripts.size(), 3u);
+    rig.channel.handleChanges("ckReady");
+    EXPECT_EQ(rig.engine.scripts.back(), "myCKEscrollBottom();");
+}
+
+TEST(MessageChannel, commandsRunOneScriptEachWithTheirTextAsAnEscapedLiteral) {
+    const struct {
+        std::function<void(MessageChannel&)> command;
+        std::vector<std::string> scripts;
+    } cases[] = {
+        {[](MessageChannel& c) { c.insertHTML("<p>one\r\ntwo</p>"); },
+         {"myCKE.insertHtml('<p>one\\r\\ntwo<\\/p>');"}},
+        {[](MessageChannel& c) { c.insertText("it's C:\\ \u2028"); },
+         {"myCKE.insertText('it\\'s C:\\\\ \\u2028');"}},
+        {[](MessageChannel& c) { c.loadHTML("<pre>a\nb</pre>", false); },
+         {"myCKE.setData('<pre>a\\nb<\\/pre>');"}},
+        {[](MessageChannel& c) { c.insertHTML(""); }, {}},
+        {[](MessageChannel& c) { c.insertText(""); }, {}},
+        {[](MessageChannel& c) { c.scrollTop(); }, {"myCKEscrollTop();"}},
+        {[](MessageChannel& c) { c.scrollBottom(); }, {"myCKEscrollBottom();"}},
+        {[](MessageChannel& c) { c.source(); }, {""}},
+    };
+    for (const auto& c : cases) {
+        ChannelRig rig;
+        c.command(rig.channel);
+        EXPECT_EQ(rig.engine.scripts, c.scripts);
+    }
+}
+
+} // namespace
