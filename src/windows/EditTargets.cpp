@@ -1,6 +1,6 @@
 #include "EditTargets.h"
 
-#include <EditorUndo.h>
+#include <EditorEditing.h>
 #include <Pellamvw.h>
 #include <functional>
 #include <gtk/gtk.h>
@@ -101,7 +101,7 @@ void askEngine(WebKitWebView* engine, const char* command, PendingAnswers* pendi
 }
 
 void askEditorUndo(WebKitWebView* engine, PendingAnswers* pending) {
-    const std::string_view script = EditorUndo::canUndoExpression;
+    const std::string_view script = EditorEditing::canUndoExpression;
     webkit_web_view_evaluate_javascript(
         engine, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -114,6 +114,11 @@ void askEditorUndo(WebKitWebView* engine, PendingAnswers* pending) {
             p->one();
         },
         pending);
+}
+
+void run(WebKitWebView* engine, std::string_view script) {
+    webkit_web_view_evaluate_javascript(engine, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 // A web view: the preview's page, or the editor's page with CKEditor (`editor`). Cut, copy,
@@ -149,13 +154,15 @@ public:
         if (!view_)
             return;
         WebKitWebView* engine = engineOf(view_.get());
+        // The engine runs commands and scripts in the order they are sent.
+        const bool changesDocument = editor_ && (command == EditCommand::Cut ||
+                                                 command == EditCommand::Delete);
+        if (changesDocument)
+            run(engine, EditorEditing::snapshotScript);
         switch (command) {
         case EditCommand::Undo:
             if (editor_) {
-                const std::string_view script = EditorUndo::undoScript;
-                webkit_web_view_evaluate_javascript(engine, script.data(),
-                                                    static_cast<gssize>(script.size()), nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr);
+                run(engine, EditorEditing::undoScript);
             } else {
                 webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_UNDO);
             }
@@ -176,6 +183,8 @@ public:
             webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
         }
+        if (changesDocument)
+            run(engine, EditorEditing::snapshotScript);
     }
 
 private:

@@ -35,9 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptedServices : public WindowServices {
+class ScriptedServices : public WxWindowServices {
 public:
-    explicit ScriptedServices(wxWindow* window) : real(window) {}
+    explicit ScriptedServices(wxWindow* window) : WxWindowServices(window), real(window) {}
 
     struct Menu {
         std::vector<std::string> items;
@@ -76,6 +76,7 @@ public:
     std::optional<std::string> clipboardText() override { return real.clipboardText(); }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
+    void showAbout(const std::string& ckVersion) override { real.showAbout(ckVersion); }
     void callLater(int milliseconds, std::function<void()> fn) override {
         delays.push_back(milliseconds);
         deferred.push_back(std::move(fn));
