@@ -142,6 +142,15 @@ void Window_About::askForCloseBoxOnly(wxShowEvent& event) {
     // So the window asks for moving and closing only, and a title with a close box.
     if (!event.IsShown())
         return;
+    // Window managers treat a dialog that belongs to no window as a window of its own, with
+    // minimise and maximise; tied to the program's main window it stays a dialog over it.
+    // Only the frame is tied: the window still has no parent that would own or close it.
+    for (wxWindow* other : wxTopLevelWindows) {
+        if (other != this && other->IsShown() && !other->IsBeingDeleted()) {
+            gtk_window_set_transient_for(GTK_WINDOW(GetHandle()), GTK_WINDOW(other->GetHandle()));
+            break;
+        }
+    }
     if (GdkWindow* native = gtk_widget_get_window(GetHandle())) {
         gdk_window_set_functions(native, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
         gdk_window_set_decorations(

@@ -13,6 +13,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -185,6 +186,22 @@ TEST_F(AboutWindowTest, paintsTheCanvasLightOrDarkAndKeepsLabelsReadable) {
         EXPECT_EQ(about->LinkLabel1->GetBackgroundColour(),
                   wxColour((fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF));
     }
+}
+
+// Shown over the program's window, the About window belongs to it, so a window manager keeps
+// it a dialog rather than a window of its own that could be minimised away.
+TEST(AboutWindowOwner, belongsToTheShownProgramWindowWithoutBeingItsChild) {
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main");
+    main->Show();
+    Window_About* about = Window_About::instance();
+    about->Show();
+    ASSERT_TRUE(waitUntil([&] { return about->IsShownOnScreen(); }));
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about->GetHandle())),
+              GTK_WINDOW(main->GetHandle()));
+    EXPECT_EQ(about->GetParent(), nullptr);
+    about->Destroy();
+    main->Destroy();
+    drainEvents();
 }
 
 // Modal life: Return presses the default button and closes it; the next use is a new window.

@@ -65,9 +65,8 @@ protected:
         sim.MouseMove(view->ClientToScreen(at));
         sim.MouseClick();
         GtkWidget* engine = GTK_WIDGET(static_cast<wxWebView*>(view)->GetNativeBackend());
-        ASSERT_TRUE(waitUntil([&] {
-            return gtk_window_get_focus(GTK_WINDOW(window->GetHandle())) == engine;
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return gtk_window_get_focus(GTK_WINDOW(window->GetHandle())) == engine; }));
     }
 
     // Opens the Edit menu with the pointer and waits until the focused view has told which
@@ -118,9 +117,8 @@ TEST_F(EditMenuTest, theItemsActOnTheEditorThatHadTheFocus) {
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "hello world"); }));
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "on the clipboard", -1);
     clickInto(editorView());
-    ASSERT_TRUE(waitUntil([] {
-        return evalInPage(editorView(), "myCKE.focusManager.hasFocus") == "true";
-    }));
+    ASSERT_TRUE(waitUntil(
+        [] { return evalInPage(editorView(), "myCKE.focusManager.hasFocus") == "true"; }));
     sim.Text("typed");
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "typed"); }));
 

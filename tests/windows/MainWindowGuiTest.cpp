@@ -213,8 +213,7 @@ TEST_F(MainWindowTest, atTheSmallestSizeNoToolbarButtonCoversAnother) {
         for (size_t j = i + 1; j < buttons.size(); ++j)
             EXPECT_FALSE(buttons[i].Intersects(buttons[j])) << i << " and " << j;
     // Open, the leftmost of the right-hand group, keeps the group's gap from Preview.
-    EXPECT_EQ(buttons[2].x - buttons[1].GetRight() - 1,
-              buttons[3].x - buttons[2].GetRight() - 1);
+    EXPECT_EQ(buttons[2].x - buttons[1].GetRight() - 1, buttons[3].x - buttons[2].GetRight() - 1);
     ASSERT_TRUE(resizeTo(1024, 768));
 }
 
@@ -418,6 +417,5 @@ TEST_F(MainWindowTest, closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow)
     EXPECT_EQ(window->GetMenuBar(), MainMenuBar::instance());
     EXPECT_EQ(window->ck_filename, "index.html");
     log->clear();
-    EXPECT_TRUE(
-        waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
+    EXPECT_TRUE(waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
 }
