@@ -539,11 +539,12 @@ TEST(WxWindowServicesTest, thePopupMenuReturnsTheChosenTextOrNothing) {
     drainEvents();
 }
 
-// The open dialog offers plain-text files by MIME type; cancelling it returns nothing.
-TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing) {
+// The open dialog offers text files, HTML among them, and not pictures or programs; cancelling
+// it returns nothing.
+TEST(WxWindowServicesTest, theOpenDialogOffersTextFilesOnlyAndCancelReturnsNothing) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
     WxWindowServices services(frame);
-    std::string filterName;
+    std::vector<std::pair<std::string, bool>> offered;
     // The dialog shows some turns after it is asked for; look for it until it is there.
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -552,8 +553,15 @@ TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing)
             if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) ||
                 !gtk_widget_get_visible(GTK_WIDGET(w->data)))
                 continue;
-            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data)))
-                filterName = gtk_file_filter_get_name(filter);
+            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data))) {
+                for (const char* mime : {"text/plain", "text/html", "text/css", "image/png",
+                                         "application/x-executable", "application/pdf"}) {
+                    GtkFileFilterInfo info{};
+                    info.contains = GTK_FILE_FILTER_MIME_TYPE;
+                    info.mime_type = mime;
+                    offered.emplace_back(mime, gtk_file_filter_filter(filter, &info) != 0);
+                }
+            }
             poll.Stop();
             gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
             break;
@@ -562,7 +570,13 @@ TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing)
     });
     poll.Start(50);
     EXPECT_EQ(services.chooseFileToOpen(), std::nullopt);
-    EXPECT_EQ(filterName, "Text files");
+    const std::vector<std::pair<std::string, bool>> expected = {{"text/plain", true},
+                                                                {"text/html", true},
+                                                                {"text/css", true},
+                                                                {"image/png", false},
+                                                                {"application/x-executable", false},
+                                                                {"application/pdf", false}};
+    EXPECT_EQ(offered, expected);
     frame->Destroy();
     drainEvents();
 }
