@@ -1,6 +1,7 @@
-// The toolbar commands against the real main window and CKEditor, with the platform services
-// scripted (menu choices, dialogs, message box, printing, deferred calls) except the
-// clipboard, which is the real one.
+// The toolbar commands end to end, against the real main window and CKEditor, with the
+// platform services scripted (menu choices, dialogs, message box, printing, deferred calls)
+// except the clipboard, which is the real one. Every case of each command is in the unit
+// tests with a fake view; here each command runs one real path.
 
 #include "EventWait.h"
 #include "Window_About.h"
@@ -9,14 +10,12 @@
 
 #include <DebugLog.h>
 #include <Pellam.h>
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sstream>
-#include <sys/resource.h>
 #include <tsButton.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -190,69 +189,6 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
     window->ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
-    const std::u16string text = u"<p>Sixteen bits \u6F22\u5B57</p>";
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    writeBytes(dir / "wide.html", bytes);
-    openFile(dir / "wide.html");
-    EXPECT_TRUE(services->messages.empty());
-    EXPECT_EQ(window->ck_filename, "wide.html");
-    EXPECT_TRUE(
-        waitUntil([&] { return contains(raw(), "Sixteen bits \xE6\xBC\xA2\xE5\xAD\x97"); }));
-    window->ck_filename = "index.html";
-}
-
-TEST_F(MainCommandsTest, openRefusesWhatIsNotTextAndChangesNothing) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        bool create;
-    };
-    const Case cases[] = {
-        {"latin1.html", "<p>caf\xE9 latin</p>", true},
-        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true},
-        {"gone.html", "", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.create)
-            writeBytes(dir / c.name, c.bytes);
-        services->messages.clear();
-        reported->clear();
-        openFile(dir / c.name);
-        EXPECT_EQ(services->messages,
-                  std::vector<std::string>{"The selected file is not a text file."});
-        EXPECT_EQ(window->ck_filename, "index.html");
-        expectNoDocumentWith(c.name[0] == 'l' ? "latin" : "binary");
-    }
-}
-
-TEST_F(MainCommandsTest, anEmptyFileGivesItsNameButLeavesTheDocument) {
-    showInEditor("<p>Kept document</p>", "Kept document");
-    writeBytes(dir / "empty.html", "");
-    reported->clear();
-    openFile(dir / "empty.html");
-    EXPECT_EQ(window->ck_filename, "empty.html");
-    EXPECT_TRUE(services->messages.empty());
-    drainEvents();
-    EXPECT_TRUE(contains(raw(), "Kept document"));
-    EXPECT_TRUE(reported->empty());
-    window->ck_filename = "index.html";
-}
-
-TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
-    services->menuAnswers = {"From File"};
-    services->openAnswer = std::nullopt;
-    commands().tsButton_Open_Action();
-    EXPECT_EQ(services->openDialogs, 1);
-    EXPECT_EQ(window->ck_filename, "index.html");
-    EXPECT_TRUE(services->messages.empty());
-}
-
 TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     showInEditor("<p>Saved \xE6\xBC\xA2 &amp; kept</p>", "Saved");
     const std::string document = raw();
@@ -265,48 +201,6 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     writeBytes(dir / "old.html", std::string(100000, 'o'));
     saveTo(dir / "old.html");
     EXPECT_EQ(readBytes(dir / "old.html"), document + "\n");
-}
-
-TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
-    window->Pellam1->rawHTML = "<p>new text that will not fit</p>";
-    writeBytes(dir / "kept.html", "old");
-    writeBytes(dir / "plain-file", "a file, not a folder");
-    struct Case {
-        fs::path target;
-        std::string message;
-        bool tinyFileLimit;
-    };
-    const Case cases[] = {
-        {dir / "missing" / "a.html",
-         "The file \"a.html\" could not be saved. No such file or directory.", false},
-        {dir / "plain-file" / "a.html", "The file \"a.html\" could not be saved. Not a directory.",
-         false},
-        // The write itself fails halfway: the process may write no file beyond 4 bytes.
-        {dir / "kept.html", "The file \"kept.html\" could not be saved. File too large.", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        services->messages.clear();
-        rlimit saved{};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.tinyFileLimit) {
-            rlimit tiny = saved;
-            tiny.rlim_cur = 4;
-            ::setrlimit(RLIMIT_FSIZE, &tiny);
-        }
-        saveTo(c.target);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
-    }
-    EXPECT_EQ(readBytes(dir / "kept.html"), "old");
-    EXPECT_EQ(window->ck_filename, "index.html");
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir))
-        left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"kept.html", "plain-file"}));
 }
 
 TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {
@@ -363,15 +257,6 @@ TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
     EXPECT_EQ(services->openDialogs, 0);
     EXPECT_TRUE(services->proposedNames.empty());
-}
-
-TEST_F(MainCommandsTest, helpTopicsAndCheckForUpdateDoNothing) {
-    services->menuAnswers = {"Help Topics", "Check For Update"};
-    commands().tsButton_Help_Action();
-    commands().tsButton_Help_Action();
-    EXPECT_EQ(Window_About::existing(), nullptr);
-    EXPECT_EQ(log->count("Menu Button one pressed"), 0);
-    EXPECT_TRUE(services->messages.empty());
 }
 
 TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {

@@ -5,11 +5,14 @@
 
 #include "DebugLog.h"
 
+#include <algorithm>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -219,24 +222,48 @@ TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderThePropos
     EXPECT_EQ(view.name, "notes.html");
 }
 
-TEST_F(MainCommandsTest, aFailedSaveSaysWhyAndLeavesNoFile) {
-    write(dir / "plain-file", "x");
+TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndSaysWhy) {
+    view.document = "<p>new text that will not fit</p>";
+    write(dir / "kept.html", "old");
+    write(dir / "plain-file", "a file, not a folder");
     struct Case {
         fs::path target;
         std::string message;
+        bool tinyFileLimit;
     };
     const Case cases[] = {
         {dir / "missing" / "a.html",
-         "The file \"a.html\" could not be saved. No such file or directory."},
-        {dir / "plain-file" / "a.html", "The file \"a.html\" could not be saved. Not a directory."},
+         "The file \"a.html\" could not be saved. No such file or directory.", false},
+        {dir / "plain-file" / "a.html", "The file \"a.html\" could not be saved. Not a directory.",
+         false},
+        // The write itself fails halfway: the process may write no file beyond 4 bytes.
+        {dir / "kept.html", "The file \"kept.html\" could not be saved. File too large.", true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
         services.messages.clear();
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.tinyFileLimit) {
+            rlimit tiny = saved;
+            tiny.rlim_cur = 4;
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+        }
         services.menuAnswers = {"To File"};
         services.saveAnswer = c.target;
         commands.tsButton_Save_Action();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
         EXPECT_EQ(services.messages, std::vector<std::string>{c.message});
     }
+    EXPECT_EQ(readBytes(dir / "kept.html"), "old");
+    EXPECT_EQ(view.name, "index.html");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kept.html", "plain-file"}));
 }
 
 TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocument) {
