@@ -188,4 +188,26 @@ TEST_F(EditMenuTest, aHiddenViewGetsNothing) {
     window->tsButton_Editor->Pressed(true);
 }
 
+// The shortcuts reach the focused view whatever the items showed when the menu was last
+// open: here they were all greyed.
+TEST_F(EditMenuTest, theShortcutsWorkWhateverTheItemsLastShowed) {
+    window->Pellam1->loadData("<p>by keyboard</p>", false);
+    ASSERT_TRUE(waitUntil([] { return contains(raw(), "by keyboard"); }));
+    window->commands_.tsButton_Preview_Action();
+    window->tsButton_Preview->Pressed(true);
+    openEditMenu({false, false, false, false, false, false});
+    closeMenu();
+    window->commands_.tsButton_Editor_Action();
+    window->tsButton_Editor->Pressed(true);
+
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "before", -1);
+    clickInto(editorView());
+    ASSERT_TRUE(waitUntil(
+        [] { return evalInPage(editorView(), "myCKE.focusManager.hasFocus") == "true"; }));
+    sim.Char('a', wxMOD_CONTROL);
+    ASSERT_TRUE(waitUntil([] { return selectedInEditor() == "by keyboard"; }));
+    sim.Char('c', wxMOD_CONTROL);
+    EXPECT_TRUE(waitUntil([] { return clipboardText() == "by keyboard"; }));
+}
+
 } // namespace
