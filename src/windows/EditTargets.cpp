@@ -155,8 +155,8 @@ public:
             return;
         WebKitWebView* engine = engineOf(view_.get());
         // The engine runs commands and scripts in the order they are sent.
-        const bool changesDocument = editor_ && (command == EditCommand::Cut ||
-                                                 command == EditCommand::Delete);
+        const bool changesDocument =
+            editor_ && (command == EditCommand::Cut || command == EditCommand::Delete);
         if (changesDocument)
             run(engine, EditorEditing::snapshotScript);
         switch (command) {
