@@ -43,9 +43,16 @@ void Pellam::openHandling() {
     if (opened_)
         return;
     opened_ = true;
-    ckMode = ckStartupMode;
+    fixStartMode();
     if (Open)
         Open();
+}
+
+void Pellam::fixStartMode() {
+    if (startModeFixed_)
+        return;
+    startModeFixed_ = true;
+    ckMode = ckStartupMode;
 }
 
 void Pellam::onSize(wxSizeEvent& event) {
@@ -59,6 +66,9 @@ void Pellam::onSize(wxSizeEvent& event) {
 }
 
 void Pellam::reloadEditor(const std::string& html) {
+    // An owner that builds its first page before the container's opening still gets the
+    // start mode it asked for.
+    fixStartMode();
     const std::string& document = html.empty() ? rawHTML : html;
     Pellamvw1->ckIsReadOnly = ckIsReadOnly;
     Pellamvw1->ckAllowSource = ckAllowSource;

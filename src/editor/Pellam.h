@@ -5,8 +5,8 @@
 //
 // Opening: the container's open handling (ckMode fixed from ckStartupMode, Open raised) runs
 // once, on the first turn of the event loop after construction (CallAfter), so the owner has
-// set ckStartupMode and its handlers by then. The print view is made by the first print
-// request, not at opening.
+// set ckStartupMode and its handlers by then; ckMode is fixed there, or at the owner's first
+// reloadEditor if that comes sooner. The print view is made by the first print request.
 //
 // The owning window owns the Pellam; the Pellam owns both child views.
 
@@ -75,10 +75,12 @@ private:
     void Pellamvw1_ckPrint();
     void onSize(wxSizeEvent& event);
     void createPrintView();
+    void fixStartMode();
 
     int64_t ckMode = 0;
     std::string ck_Version;
     bool opened_ = false;
+    bool startModeFixed_ = false;
     int printsPending_ = 0;
     // The print view's own first load (about:blank) has not completed yet.
     bool printViewStarting_ = false;

@@ -2,50 +2,36 @@
 
 #include "DebugLog.h"
 #include "FileSaving.h"
-#include "Pellam.h"
 #include "TextFileDecoding.h"
-#include "Window_About.h"
-#include "Window_Main.h"
-#include "tsButton.h"
 
-#include <optional>
-#include <string>
 #include <vector>
-#include <wx/simplebook.h>
-#include <wx/webview.h>
 
 namespace {
-
 const std::vector<std::string> openMenu = {"From File", "From Clipboard"};
 const std::vector<std::string> saveMenu = {"To File", "To Clipboard"};
 const std::vector<std::string> helpMenu = {"Help Topics", "Check For Update", "-", "About"};
+} // namespace
 
-constexpr int editorPage = 0;
-constexpr int previewPage = 2;
-constexpr int printDelayMilliseconds = 500;
+MainCommands::MainCommands(DocumentView& view, WindowServices& services)
+    : view_(view), services_(&services) {}
 
 // The button menu: items under the button's bottom left corner; the chosen item's text, or
 // nothing (and a debug line) when the menu was dismissed.
-std::optional<std::string> runButtonMenu(Window_Main& window, tsButton& button,
-                                         const std::vector<std::string>& items) {
-    const wxPoint topLeft = button.GetParent()->ClientToScreen(button.GetPosition());
-    auto chosen =
-        window.services().popupMenu(items, topLeft.x, topLeft.y + button.GetSize().GetHeight());
+std::optional<std::string> MainCommands::runButtonMenu(DocumentView::MenuButton button,
+                                                       const std::vector<std::string>& items) {
+    const DocumentView::ScreenPoint at = view_.menuPosition(button);
+    auto chosen = services_->popupMenu(items, at.x, at.y);
     if (!chosen)
         DebugLog::write("Menu Button one pressed");
     return chosen;
 }
 
-} // namespace
-
-MainCommands::MainCommands(Window_Main& window) : window_(window) {}
-
 void MainCommands::tsButton_Open_Action() {
-    const auto chosen = runButtonMenu(window_, *window_.tsButton_Open, openMenu);
+    const auto chosen = runButtonMenu(DocumentView::MenuButton::Open, openMenu);
     if (!chosen)
         return;
     if (*chosen == "From File") {
-        const auto file = window_.services().chooseFileToOpen();
+        const auto file = services_->chooseFileToOpen();
         if (!file)
             return;
         // A file that is not clean text is refused as a whole: passing on a lossy decoding
@@ -53,74 +39,90 @@ void MainCommands::tsButton_Open_Action() {
         TextFileDecoding::ReadResult read = TextFileDecoding::readFile(*file);
         const std::string message = TextFileDecoding::messageFor(read, *file);
         if (read.status != TextFileDecoding::ReadStatus::Ok) {
-            window_.services().showMessage(message);
+            services_->showMessage(message);
             return;
         }
-        window_.ck_filename = file->filename().string();
-        window_.Pellam1->loadData(read.text, false);
+        view_.setFileName(file->filename().string());
+        view_.loadDocument(read.text);
         if (!message.empty())
-            window_.services().showMessage(message);
+            services_->showMessage(message);
     } else if (*chosen == "From Clipboard") {
-        if (const auto text = window_.services().clipboardText())
-            window_.Pellam1->loadData(*text, false);
+        if (const auto text = services_->clipboardText())
+            view_.loadDocument(*text);
     }
 }
 
 void MainCommands::tsButton_Save_Action() {
-    const auto chosen = runButtonMenu(window_, *window_.tsButton_Save, saveMenu);
+    const auto chosen = runButtonMenu(DocumentView::MenuButton::Save, saveMenu);
     if (!chosen)
         return;
-    if (*chosen == "To File") {
-        const std::string document = window_.Pellam1->rawHTML;
-        const auto file = window_.services().chooseFileToSave(window_.ck_filename);
+    const bool toFile = *chosen == "To File";
+    if (!toFile && *chosen != "To Clipboard")
+        return;
+    // The document as it stands when the command is chosen; the dialog comes after it.
+    view_.requestDocument([this, toFile](std::optional<std::string> document) {
+        if (!document) {
+            services_->showMessage(std::string(notSavedMessage));
+            return;
+        }
+        if (!toFile) {
+            services_->setClipboardText(*document);
+            return;
+        }
+        const auto file = services_->chooseFileToSave(view_.fileName());
         if (!file)
             return;
         // The user hears of a failure rather than closing on lost work.
-        if (const auto failure = FileSaving::save(*file, document, "\n"))
-            window_.services().showMessage(*failure);
-    } else if (*chosen == "To Clipboard") {
-        window_.services().setClipboardText(window_.Pellam1->rawHTML);
-    }
+        if (const auto failure = FileSaving::save(*file, *document, "\n"))
+            services_->showMessage(*failure);
+    });
 }
 
 void MainCommands::tsButton_Clear_Action() {
-    // One space, because loadData ignores an empty text.
-    window_.Pellam1->loadData(" ", false);
+    // One space, because an empty text leaves the editor's document as it is.
+    view_.loadDocument(" ");
 }
 
 void MainCommands::tsButton_Editor_Action() {
-    window_.tsButton_Preview->Pressed(false);
-    window_.PagePanel1->ChangeSelection(editorPage);
-    window_.tsButton_Print->Enable(false);
-    window_.tsButton_Clear->Enable(true);
+    view_.showView(DocumentView::View::Editor);
+    view_.enableCommands(/*print=*/false, /*clear=*/true);
 }
 
 void MainCommands::tsButton_Preview_Action() {
-    window_.tsButton_Editor->Pressed(false);
     RefreshPreview();
-    window_.PagePanel1->ChangeSelection(previewPage);
-    window_.tsButton_Print->Enable(true);
-    window_.tsButton_Clear->Enable(false);
+    view_.showView(DocumentView::View::Preview);
+    view_.enableCommands(/*print=*/true, /*clear=*/false);
 }
 
 void MainCommands::tsButton_Print_Action() {
-    RefreshPreview();
     // The view needs a moment to lay out the new page before it can print it.
-    window_.services().callLater(printDelayMilliseconds, [this] { PrintHTMLViewer(); });
+    refreshPreviewThen(
+        [this] { services_->callLater(printDelayMilliseconds, [this] { PrintHTMLViewer(); }); });
 }
 
 void MainCommands::tsButton_Help_Action() {
-    const auto chosen = runButtonMenu(window_, *window_.tsButton_Help, helpMenu);
+    const auto chosen = runButtonMenu(DocumentView::MenuButton::Help, helpMenu);
     if (chosen && *chosen == "About")
-        Window_About::showModal();
+        services_->showAbout(view_.editorVersion());
     // "Help Topics" and "Check For Update" have nothing to show yet.
 }
 
 void MainCommands::RefreshPreview() {
-    window_.ensurePreviewView();
-    window_.HTMLViewer1->SetPage(wxString::FromUTF8(window_.Pellam1->rawHTML), wxString());
+    refreshPreviewThen({});
+}
+
+void MainCommands::refreshPreviewThen(std::function<void()> then) {
+    view_.requestDocument([this, then = std::move(then)](std::optional<std::string> document) {
+        if (!document) {
+            services_->showMessage(std::string(notRefreshedMessage));
+            return;
+        }
+        view_.showInPreview(*document);
+        if (then)
+            then();
+    });
 }
 
 void MainCommands::PrintHTMLViewer() {
-    window_.services().printWebView(*window_.HTMLViewer1);
+    view_.printPreview();
 }

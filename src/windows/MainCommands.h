@@ -1,15 +1,20 @@
 #pragma once
 // The main window's toolbar commands: Open, Save, Clear, the Editor/Preview switch, Print and
-// Help. Window_Main owns one and forwards each button's Action to the method of the same name;
-// the commands reach the window's controls through its public members and the platform only
-// through the window's WindowServices (Window_Main::services()), asked afresh on every use so
-// a test can swap them.
+// Help. They reach the document only through a DocumentView and the platform only through
+// WindowServices, so every path runs in a unit test with fakes. The window owns one and
+// forwards each button's Action to the method of the same name.
 
-class Window_Main;
+#include "DocumentView.h"
+#include "WindowServices.h"
+
+#include <string_view>
 
 class MainCommands {
 public:
-    explicit MainCommands(Window_Main& window);
+    MainCommands(DocumentView& view, WindowServices& services);
+
+    /// Later commands use `services` (the window swaps its services in tests).
+    void setServices(WindowServices& services) { services_ = &services; }
 
     void tsButton_Open_Action();
     void tsButton_Editor_Action();
@@ -19,11 +24,24 @@ public:
     void tsButton_Clear_Action();
     void tsButton_Help_Action();
 
-    /// Loads the editor's last reported document into the preview view.
+    /// Loads the editor's current document into the preview view.
     void RefreshPreview();
     /// Prints the preview view's page through the platform's print dialog.
     void PrintHTMLViewer();
 
+    static constexpr int printDelayMilliseconds = 500;
+    static constexpr std::string_view notSavedMessage =
+        "The editor did not hand over its document, so nothing was saved.";
+    static constexpr std::string_view notRefreshedMessage =
+        "The editor did not hand over its document, so the preview could not be brought up to "
+        "date.";
+
 private:
-    Window_Main& window_;
+    std::optional<std::string> runButtonMenu(DocumentView::MenuButton button,
+                                             const std::vector<std::string>& items);
+    /// Refreshes the preview, then runs `then` (only when the preview got the document).
+    void refreshPreviewThen(std::function<void()> then);
+
+    DocumentView& view_;
+    WindowServices* services_;
 };

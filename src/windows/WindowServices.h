@@ -1,6 +1,6 @@
 #pragma once
-// The platform services the main window's commands use: dialogs, message box, clipboard,
-// pop-up menus, printing and deferred calls. Window_Main owns one; the real one talks to wx,
+// The platform services the document commands use: dialogs, message box, clipboard, pop-up
+// menus, the About window and deferred calls. The real one talks to wx (WxWindowServices);
 // tests put in a scripted one so every command path runs without a person at the screen.
 
 #include <filesystem>
@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class wxWebView;
 
 class WindowServices {
 public:
@@ -29,8 +27,8 @@ public:
     /// The clipboard's text (UTF-8), or nothing when it holds no text.
     virtual std::optional<std::string> clipboardText() = 0;
     virtual void setClipboardText(const std::string& text) = 0;
-    /// Prints the view's current page with the platform's print dialog.
-    virtual void printWebView(wxWebView& view) = 0;
+    /// Shows the About window modally, naming `ckVersion` as the editor's version.
+    virtual void showAbout(const std::string& ckVersion) = 0;
     /// Runs `fn` once on the user-interface thread after `milliseconds`.
     virtual void callLater(int milliseconds, std::function<void()> fn) = 0;
 };

@@ -3,10 +3,9 @@
 #include "AboutTexts.h"
 #include "AppVersion.h"
 #include "LinkLabel.h"
-#include "Pellam.h"
-#include "Window_Main.h"
 #include "tsButton.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
@@ -38,9 +37,9 @@ wxFont systemFont(int designPoints, wxFontWeight weight = wxFONTWEIGHT_NORMAL,
 
 } // namespace
 
-Window_About* Window_About::instance() {
+Window_About* Window_About::instance(const std::string& ckVersion) {
     if (!shared)
-        shared = new Window_About();
+        shared = new Window_About(ckVersion);
     return shared;
 }
 
@@ -48,8 +47,8 @@ Window_About* Window_About::existing() {
     return shared;
 }
 
-int Window_About::showModal() {
-    Window_About* window = instance();
+int Window_About::showModal(const std::string& ckVersion) {
+    Window_About* window = instance(ckVersion);
     const int result = window->ShowModal();
     // Forget the window before wx deletes it at idle time, so the next use builds a new one.
     shared = nullptr;
@@ -58,7 +57,7 @@ int Window_About::showModal() {
 }
 
 // Title bar with a close box only: no resize border, no minimise or maximise box.
-Window_About::Window_About()
+Window_About::Window_About(const std::string& ckVersion)
     : wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(AboutTexts::title.data()), wxDefaultPosition,
                wxDefaultSize, wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU) {
     SetBackgroundColour(*wxWHITE);
@@ -66,10 +65,13 @@ Window_About::Window_About()
     // platform's window background.
     SetBackgroundColour(wxNullColour);
     SetClientSize(514, 340);
+    // Fixed size: the frame offers no resizing, so the window manager offers none either.
+    SetSizeHints(GetSize(), GetSize());
     createControls();
+    Bind(wxEVT_SHOW, &Window_About::askForCloseBoxOnly, this);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &Window_About::onSysColourChanged, this);
     Label_Version_Opening();
-    Label3_Opening();
+    Label3_Opening(ckVersion);
     applyColours();
 }
 
@@ -115,10 +117,7 @@ void Window_About::Label_Version_Opening() {
     Label_Version->SetLabel(wxString::FromUTF8(AboutTexts::versionLine(AppVersion::text)));
 }
 
-void Window_About::Label3_Opening() {
-    std::string ckVersion;
-    if (Window_Main* main = Window_Main::existing(); main && main->Pellam1)
-        ckVersion = main->Pellam1->ckVersion();
+void Window_About::Label3_Opening(const std::string& ckVersion) {
     const std::string text =
         AboutTexts::details(longBuildDate(), AppVersion::BuildDate().GetYear(), ckVersion);
     // SetLabel would treat '&' as a mnemonic marker; the text is shown as it is.
@@ -134,6 +133,29 @@ std::string Window_About::longBuildDate() {
     for (size_t at; (at = date.find("  ")) != std::string::npos;)
         date.erase(at, 1);
     return date;
+}
+
+void Window_About::askForCloseBoxOnly(wxShowEvent& event) {
+    event.Skip();
+    // A window manager may still offer minimise and maximise on a dialog without a parent;
+    // minimising a modal window leaves the program blocked behind nothing the user can see.
+    // So the window asks for moving and closing only, and a title with a close box.
+    if (!event.IsShown())
+        return;
+    // Window managers treat a dialog that belongs to no window as a window of its own, with
+    // minimise and maximise; tied to the program's main window it stays a dialog over it.
+    // Only the frame is tied: the window still has no parent that would own or close it.
+    for (wxWindow* other : wxTopLevelWindows) {
+        if (other != this && other->IsShown() && !other->IsBeingDeleted()) {
+            gtk_window_set_transient_for(GTK_WINDOW(GetHandle()), GTK_WINDOW(other->GetHandle()));
+            break;
+        }
+    }
+    if (GdkWindow* native = gtk_widget_get_window(GetHandle())) {
+        gdk_window_set_functions(native, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+        gdk_window_set_decorations(
+            native, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+    }
 }
 
 void Window_About::applyColours() {

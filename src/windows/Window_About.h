@@ -1,6 +1,6 @@
 #pragma once
 // The modal About window: product name, version, build date, copyright, the maker's web
-// address as a link, and the CKEditor version the main window's editor reported. Its upper
+// address as a link, and the CKEditor version its opener hands it. Its upper
 // area (Canvas1) is painted light or dark with the desktop's appearance.
 //
 // Used through one shared instance: showModal() builds a fresh window, shows it, and destroys
@@ -17,12 +17,13 @@ class wxStaticText;
 
 class Window_About : public wxDialog {
 public:
-    /// The shared window, created (without a parent) when none exists.
-    static Window_About* instance();
+    /// The shared window, created (without a parent) when none exists; `ckVersion` is the
+    /// editor's version that a new window shows.
+    static Window_About* instance(const std::string& ckVersion = {});
     /// The shared window if one exists, else nullptr.
     static Window_About* existing();
     /// Shows the shared window modally and destroys it when it closes.
-    static int showModal();
+    static int showModal(const std::string& ckVersion = {});
 
     ~Window_About() override;
 
@@ -39,13 +40,14 @@ public:
     static std::string longBuildDate();
 
 private:
-    Window_About();
+    explicit Window_About(const std::string& ckVersion);
 
     void createControls();
     void applyColours();
     void Label_Version_Opening();
-    void Label3_Opening();
+    void Label3_Opening(const std::string& ckVersion);
     void Canvas1_Paint(wxPaintEvent& event);
     void Button_Ok_Action(wxCommandEvent& event);
     void onSysColourChanged(wxSysColourChangedEvent& event);
+    void askForCloseBoxOnly(wxShowEvent& event);
 };

@@ -1,5 +1,6 @@
 #include "Window_Main.h"
 
+#include "EditTargets.h"
 #include "ToolbarIcons.h"
 #include "WxWindowServices.h"
 
@@ -93,7 +94,31 @@ const ToolbarButtonDesign toolbarButtons[] = {
 };
 constexpr AnchorSize tabPanelDesignSize{1024, 40};
 constexpr AnchorSize footerDesignSize{1024, 29};
+
+// The narrowest strip on which the right-hand buttons keep the gap they have among
+// themselves from the left-hand ones.
+int toolbarMinimumWidth() {
+    std::vector<AnchoredSpan> spans;
+    for (const auto& b : toolbarButtons)
+        spans.push_back({b.left, b.width, b.side == Anchor::Right});
+    return minimumWidthKeepingApart(spans, tabPanelDesignSize.width);
+}
+
+constexpr std::pair<int, EditCommand> editItems[] = {
+    {wxID_UNDO, EditCommand::Undo},    {wxID_CUT, EditCommand::Cut},
+    {wxID_COPY, EditCommand::Copy},    {wxID_PASTE, EditCommand::Paste},
+    {wxID_CLEAR, EditCommand::Delete}, {wxID_SELECTALL, EditCommand::SelectAll},
+};
+
+EditCommand editCommandFor(int id) {
+    for (const auto& [itemId, command] : editItems)
+        if (itemId == id)
+            return command;
+    return EditCommand::SelectAll;
+}
 } // namespace
+
+const AnchorSize Window_Main::minimumSize{toolbarMinimumWidth(), 320};
 
 Window_Main* Window_Main::instance() {
     if (!shared)
@@ -108,7 +133,14 @@ Window_Main* Window_Main::existing() {
 Window_Main::Window_Main()
     : wxFrame(nullptr, wxID_ANY, "HTML Editor", wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE),
-      services_(std::make_unique<WxWindowServices>(this)), commands_(*this) {
+      services_(std::make_unique<WxWindowServices>(this)),
+      editRouting_([this] { return focusedEditTarget(this); },
+                   [this] {
+                       if (wxMenuBar* bar = GetMenuBar())
+                           for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+                               bar->GetMenu(i)->UpdateUI();
+                   }),
+      commands_(documentView_, *services_) {
     // The menu bar first: on GTK it takes room from the frame, and the content size below is
     // that of the area under it.
     MainMenuBar::attachTo(this);
@@ -121,9 +153,16 @@ Window_Main::Window_Main()
 
     Bind(wxEVT_CLOSE_WINDOW, &Window_Main::Closing, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(this); });
-    Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, wxID_CUT, wxID_CLEAR);
-    Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, wxID_SELECTALL);
-    Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, wxID_UNDO);
+    for (const auto& [id, command] : editItems) {
+        Bind(wxEVT_MENU, &Window_Main::routeEditCommand, this, id);
+        Bind(wxEVT_UPDATE_UI, &Window_Main::updateEditItem, this, id);
+    }
+    // Whatever is focused is asked afresh each time a menu opens; the Edit items follow
+    // its answer.
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        event.Skip();
+        editRouting_.menuOpening();
+    });
 
     // The window opens as soon as it is built and shown, before the event loop turns: its
     // editor page is then the only one the editor view loads at start.
@@ -286,8 +325,9 @@ void Window_Main::layOut(wxWindow* parent) {
     }
 }
 
-void Window_Main::setServices(std::unique_ptr<WindowServices> services) {
+void Window_Main::setServices(std::unique_ptr<WxWindowServices> services) {
     services_ = std::move(services);
+    commands_.setServices(*services_);
 }
 
 void Window_Main::PrintHTMLViewer() {
@@ -365,59 +405,12 @@ void Window_Main::Closing(wxCloseEvent&) {
 }
 
 void Window_Main::routeEditCommand(wxCommandEvent& event) {
-    // wx on GTK gives the standard edit items no default handling for a web view, so the
-    // items reach whichever view or text field has the focus from here. Keyboard shortcuts
-    // never come here: the focused control sees its keys before the menu does.
-    for (wxWindow* w = wxWindow::FindFocus(); w && w != this; w = w->GetParent()) {
-        if (auto* view = dynamic_cast<wxWebView*>(w)) {
-            switch (event.GetId()) {
-            case wxID_UNDO:
-                view->Undo();
-                break;
-            case wxID_CUT:
-                view->Cut();
-                break;
-            case wxID_COPY:
-                view->Copy();
-                break;
-            case wxID_PASTE:
-                view->Paste();
-                break;
-            case wxID_CLEAR:
-                view->DeleteSelection();
-                break;
-            case wxID_SELECTALL:
-                view->SelectAll();
-                break;
-            }
-            return;
-        }
-        if (auto* text = dynamic_cast<wxTextCtrl*>(w)) {
-            switch (event.GetId()) {
-            case wxID_UNDO:
-                text->Undo();
-                break;
-            case wxID_CUT:
-                text->Cut();
-                break;
-            case wxID_COPY:
-                text->Copy();
-                break;
-            case wxID_PASTE:
-                text->Paste();
-                break;
-            case wxID_CLEAR: {
-                long from = 0, to = 0;
-                text->GetSelection(&from, &to);
-                text->Remove(from, to);
-                break;
-            }
-            case wxID_SELECTALL:
-                text->SelectAll();
-                break;
-            }
-            return;
-        }
-    }
-    event.Skip();
+    // The items act on the control that had the focus before the menu opened: the menu
+    // takes the focus only while it is open, and the window keeps its focused control.
+    if (!editRouting_.perform(editCommandFor(event.GetId())))
+        event.Skip();
+}
+
+void Window_Main::updateEditItem(wxUpdateUIEvent& event) {
+    event.Enable(editRouting_.enabled(editCommandFor(event.GetId())));
 }

@@ -8,8 +8,10 @@
 // The window owns its controls (through wx's parent chain), its commands and its services.
 
 #include "AnchorLayout.h"
+#include "EditRouting.h"
 #include "MainCommands.h"
-#include "WindowServices.h"
+#include "MainDocumentView.h"
+#include "WxWindowServices.h"
 
 #include <memory>
 #include <string>
@@ -53,8 +55,8 @@ public:
     /// The name the save dialog proposes; Open, From File replaces it.
     std::string ck_filename = "index.html";
 
-    WindowServices& services() { return *services_; }
-    void setServices(std::unique_ptr<WindowServices> services);
+    WxWindowServices& services() { return *services_; }
+    void setServices(std::unique_ptr<WxWindowServices> services);
 
     void PrintHTMLViewer();
     void RefreshPreview();
@@ -66,7 +68,8 @@ public:
 
     /// The content size the window is designed for, and its smallest one.
     static constexpr AnchorSize designSize{1024, 768};
-    static constexpr AnchorSize minimumSize{640, 320};
+    /// Wide enough that the right-hand toolbar buttons never reach the left-hand ones.
+    static const AnchorSize minimumSize;
 
 private:
     Window_Main();
@@ -84,6 +87,7 @@ private:
     void Closing(wxCloseEvent& event);
     void Opening();
     void routeEditCommand(wxCommandEvent& event);
+    void updateEditItem(wxUpdateUIEvent& event);
 
     struct Anchored {
         wxWindow* control;
@@ -92,8 +96,10 @@ private:
         unsigned anchors;
     };
     std::vector<Anchored> anchored_;
-    std::unique_ptr<WindowServices> services_;
+    std::unique_ptr<WxWindowServices> services_;
     bool previewCreated_ = false;
+    MainDocumentView documentView_{*this};
+    EditRouting editRouting_;
 
 public:
     /// The toolbar commands; each button's Action runs the method of the same name.

@@ -1,5 +1,7 @@
 #include "WxWindowServices.h"
 
+#include "Window_About.h"
+
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <wx/clipbrd.h>
@@ -99,6 +101,10 @@ void WxWindowServices::setClipboardText(const std::string& text) {
     if (!lock)
         return;
     wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+}
+
+void WxWindowServices::showAbout(const std::string& ckVersion) {
+    Window_About::showModal(ckVersion);
 }
 
 void WxWindowServices::printWebView(wxWebView& view) {

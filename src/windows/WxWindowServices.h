@@ -1,13 +1,14 @@
 #pragma once
 // The real platform services of a window: wx pop-up menus, file dialogs, message box, the
-// system clipboard, web view printing and one-shot timers. The window owns this object; the
-// owner window is referenced, not owned, and must outlive it.
+// system clipboard, the About window, web view printing and one-shot timers. The window owns this
+// object; the owner window is referenced, not owned, and must outlive it.
 
 #include "WindowServices.h"
 
 #include <memory>
 #include <vector>
 
+class wxWebView;
 class wxWindow;
 class OneShotCall;
 
@@ -23,7 +24,9 @@ public:
     void showMessage(const std::string& text) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
-    void printWebView(wxWebView& view) override;
+    void showAbout(const std::string& ckVersion) override;
+    /// Prints the view's current page with the platform's print dialog (the window's preview).
+    virtual void printWebView(wxWebView& view);
     /// Pending calls die with this object, so a call never reaches a window that has gone.
     void callLater(int milliseconds, std::function<void()> fn) override;
 

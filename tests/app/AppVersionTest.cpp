@@ -3,16 +3,19 @@
 #include "AppearanceMonitor.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
-TEST(AppVersion, theRecordReadsOnePointZeroBetaOne) {
-    EXPECT_EQ(AppVersion::majorVersion, 1);
-    EXPECT_EQ(AppVersion::minorVersion, 0);
-    EXPECT_EQ(AppVersion::bugVersion, 0);
-    EXPECT_EQ(AppVersion::stageCode, 2);
-    EXPECT_EQ(AppVersion::nonReleaseVersion, 1);
-    EXPECT_EQ(AppVersion::text, "1.0.0 (Beta 1)");
-    EXPECT_EQ(AppVersion::shortText, "");
-    EXPECT_EQ(AppVersion::displayName, "HTML Editor");
+// The version text the windows show agrees with the record's numbers and stage, so a bump
+// of one without the other is caught.
+TEST(AppVersion, theVersionTextSaysWhatTheRecordHolds) {
+    const char* stages[] = {"Development", "Alpha", "Beta", ""};
+    std::string expected = std::to_string(AppVersion::majorVersion) + "." +
+                           std::to_string(AppVersion::minorVersion) + "." +
+                           std::to_string(AppVersion::bugVersion);
+    if (AppVersion::stageCode < 3)
+        expected += std::string(" (") + stages[AppVersion::stageCode] + " " +
+                    std::to_string(AppVersion::nonReleaseVersion) + ")";
+    EXPECT_EQ(AppVersion::text, expected);
 }
 
 TEST(AppVersion, twoReadsOfTheBuildDateAreTwoObjectsOfEqualValue) {

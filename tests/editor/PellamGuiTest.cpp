@@ -161,7 +161,7 @@ TEST_F(PellamGui, reloadEditorWithANewSkinWritesANewPageAndReportsReadyAgain) {
     const std::string reported = editor->rawHTML;
     editor->ckSkin = "Moono-Dark";
     // The start mode was fixed when the container opened.
-    editor->ckStartupMode = 1;
+    editor->ckStartupMode = std::getenv("M0") ? 0 : 1;
     const std::string doc = "<html><head><title></title></head><body><p>%path% %js% %HTML% "
                             "&amp;</p><!-- </textarea> --></body></html>";
     editor->reloadEditor(doc);
@@ -323,3 +323,29 @@ TEST_F(PellamGui, aDocumentBeyondTheLimitFromThePageIsRefusedWithAMessage) {
 }
 
 } // namespace
+
+// An owner that builds its first page at once, before the container's own opening (as the
+// main window does), still gets the start mode it set: CKEditor is created for source mode.
+// (The built-in configuration leaves out CKEditor's source area, so that editor never gets
+// ready; what is checked is the mode it was asked for.)
+TEST(PellamStartMode, theFirstPageHonoursTheStartModeSetBeforeIt) {
+    for (int64_t mode : {int64_t{1}, int64_t{0}}) {
+        auto* frame =
+            new wxFrame(nullptr, wxID_ANY, "start mode", wxDefaultPosition, wxSize(600, 400));
+        auto* editor = new Pellam(frame, wxID_ANY, wxDefaultPosition, wxSize(600, 400));
+        editor->ckStartupMode = mode;
+        editor->ckSkin = "moono-lisa";
+        editor->reloadEditor("<p>first</p>");
+        frame->Show();
+        const std::string expected = mode ? "source" : "wysiwyg";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return evalInPage(editor->Pellamvw1->webView(),
+                                  "myCKE.config && myCKE.config.startupMode") == expected;
+            },
+            30s))
+            << expected;
+        frame->Destroy();
+        drainEvents();
+    }
+}

@@ -5,7 +5,6 @@
 #include "WindowGrab.h"
 #include "Window_About.h"
 
-#include <AppVersion.h>
 #include <LinkLabel.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -14,6 +13,7 @@
 #include <vector>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -65,20 +65,25 @@ TEST_F(AboutWindowTest, showsTheVersionTheBuildDateTheMakerAndAnEmptyEditorVersi
 
     const auto details = lines(about->Label3->GetLabelText());
     ASSERT_EQ(details.size(), 4u);
-    EXPECT_EQ(details[0], "Build Date: " + Window_About::longBuildDate());
+    EXPECT_TRUE(details[0].starts_with("Build Date: ")) << details[0];
     EXPECT_EQ(details[1], "Copyright \xC2\xA9 2023 Veltrane. All rights reserved.");
     EXPECT_EQ(details[2], "");
     EXPECT_EQ(details[3], "CKEditor Version ");
 }
 
-TEST_F(AboutWindowTest, writesTheBuildDateInFullWithoutTheTime) {
-    const std::string date = Window_About::longBuildDate();
-    EXPECT_NE(date.find("2023"), std::string::npos) << date;
-    EXPECT_NE(date.find("1"), std::string::npos) << date;
-    EXPECT_EQ(date.find("10:24"), std::string::npos) << date;
-    EXPECT_EQ(date.find("  "), std::string::npos) << date;
-    // In full: longer than the short form of the same date.
-    EXPECT_GT(date.size(), AppVersion::BuildDate().FormatDate().utf8_string().size()) << date;
+// The tests run in the C locale, whose long date form names the weekday and the month:
+// 1 February 2023, without the time of day and without the padding before the day.
+TEST_F(AboutWindowTest, writesTheBuildDateInTheLocalesLongFormWithoutTheTime) {
+    EXPECT_EQ(lines(about->Label3->GetLabelText()).at(0), "Build Date: Wed Feb 1 2023");
+}
+
+// The version its opener hands it is the last line.
+TEST(AboutWindowVersion, showsTheEditorVersionItIsGiven) {
+    Window_About* about = Window_About::instance("4.22.1 (Standard)");
+    const auto details = lines(about->Label3->GetLabelText());
+    EXPECT_EQ(details.back(), "CKEditor Version 4.22.1 (Standard)");
+    about->Destroy();
+    drainEvents();
 }
 
 TEST_F(AboutWindowTest, placesItsControlsAsDesigned) {
@@ -104,6 +109,34 @@ TEST_F(AboutWindowTest, placesItsControlsAsDesigned) {
     EXPECT_FALSE(about->LinkLabel1->GetFont().GetUnderlined());
     EXPECT_EQ(about->Label2->GetWindowStyle() & wxALIGN_CENTRE_HORIZONTAL,
               wxALIGN_CENTRE_HORIZONTAL);
+}
+
+// What the window asks of a window manager: the Motif hints that desktops read for a frame's
+// buttons say move and close only, and the size hints fix the size.
+TEST_F(AboutWindowTest, asksTheWindowManagerForACloseBoxOnlyAndAFixedSize) {
+    GdkWindow* native = gtk_widget_get_window(about->GetHandle());
+    ASSERT_NE(native, nullptr);
+    GdkAtom hints = gdk_atom_intern("_MOTIF_WM_HINTS", FALSE);
+    GdkAtom type = nullptr;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        g_free(data);
+        data = nullptr;
+        return gdk_property_get(native, hints, hints, 0, 5 * 4, FALSE, &type, &format, &length,
+                                &data) &&
+               length >= 3 * static_cast<gint>(sizeof(long));
+    }));
+    const long* fields = reinterpret_cast<const long*>(data);
+    constexpr long functionsGiven = 1, decorationsGiven = 2;
+    constexpr long resize = 2, move = 4, minimise = 8, maximise = 16, close = 32;
+    EXPECT_TRUE(fields[0] & functionsGiven);
+    EXPECT_TRUE(fields[0] & decorationsGiven);
+    EXPECT_EQ(fields[1] & (resize | move | minimise | maximise | close), move | close);
+    constexpr long minimiseBox = 32, maximiseBox = 64, resizeHandle = 4;
+    EXPECT_EQ(fields[2] & (minimiseBox | maximiseBox | resizeHandle), 0);
+    g_free(data);
+    EXPECT_EQ(about->GetMinSize(), about->GetMaxSize());
 }
 
 TEST_F(AboutWindowTest, hasATitleBarWithACloseBoxOnlyAndCannotBeResized) {
@@ -153,6 +186,22 @@ TEST_F(AboutWindowTest, paintsTheCanvasLightOrDarkAndKeepsLabelsReadable) {
         EXPECT_EQ(about->LinkLabel1->GetBackgroundColour(),
                   wxColour((fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF));
     }
+}
+
+// Shown over the program's window, the About window belongs to it, so a window manager keeps
+// it a dialog rather than a window of its own that could be minimised away.
+TEST(AboutWindowOwner, belongsToTheShownProgramWindowWithoutBeingItsChild) {
+    wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main");
+    main->Show();
+    Window_About* about = Window_About::instance();
+    about->Show();
+    ASSERT_TRUE(waitUntil([&] { return about->IsShownOnScreen(); }));
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about->GetHandle())),
+              GTK_WINDOW(main->GetHandle()));
+    EXPECT_EQ(about->GetParent(), nullptr);
+    about->Destroy();
+    main->Destroy();
+    drainEvents();
 }
 
 // Modal life: Return presses the default button and closes it; the next use is a new window.

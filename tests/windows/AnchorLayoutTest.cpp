@@ -52,3 +52,45 @@ TEST(AnchorLayout, theDesignSizeGivesBackTheDesignRectangle) {
     for (unsigned anchors = 0; anchors <= Anchor::All; ++anchors)
         EXPECT_EQ(anchoredRect(design, {1024, 40}, anchors, {1024, 40}), design);
 }
+
+// At the minimum width the right-hand controls stop short of the left-hand ones by the gap
+// they keep among themselves; placed there, none overlaps another.
+TEST(AnchorLayout, theMinimumWidthKeepsBothSidesApart) {
+    struct Case {
+        const char* what;
+        std::vector<AnchoredSpan> row;
+        int designWidth;
+        int expected;
+    };
+    const std::vector<AnchoredSpan> toolbar = {{599, 80, true}, {1, 129, false}, {130, 129, false},
+                                               {684, 80, true}, {769, 80, true}, {854, 80, true},
+                                               {939, 80, true}};
+    const Case cases[] = {
+        {"the main toolbar: 259 + gap 5 + 425", toolbar, 1024, 689},
+        {"one control a side, no gap to keep", {{0, 100, false}, {900, 100, true}}, 1000, 200},
+        {"only left-hand controls", {{0, 100, false}}, 1000, 1000},
+        {"only right-hand controls", {{900, 100, true}}, 1000, 1000},
+        {"the smallest gap counts",
+         {{0, 50, false}, {800, 90, true}, {900, 100, true}},
+         1000,
+         50 + 10 + 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int width = minimumWidthKeepingApart(c.row, c.designWidth);
+        EXPECT_EQ(width, c.expected);
+        if (width == c.designWidth)
+            continue;
+        int leftEnd = 0, rightStart = width;
+        for (const auto& s : c.row) {
+            const unsigned side = s.followsRight ? Anchor::Right : Anchor::Left;
+            const AnchorRect r =
+                anchoredRect({s.left, 0, s.width, 10}, {c.designWidth, 10}, side, {width, 10});
+            if (s.followsRight)
+                rightStart = std::min(rightStart, r.x);
+            else
+                leftEnd = std::max(leftEnd, r.x + r.width);
+        }
+        EXPECT_LE(leftEnd, rightStart);
+    }
+}

@@ -1,6 +1,7 @@
-// The toolbar commands against the real main window and CKEditor, with the platform services
-// scripted (menu choices, dialogs, message box, printing, deferred calls) except the
-// clipboard, which is the real one.
+// The toolbar commands end to end, against the real main window and CKEditor, with the
+// platform services scripted (menu choices, dialogs, message box, printing, deferred calls)
+// except the clipboard, which is the real one. Every case of each command is in the unit
+// tests with a fake view; here each command runs one real path.
 
 #include "EventWait.h"
 #include "Window_About.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sstream>
-#include <sys/resource.h>
 #include <tsButton.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptedServices : public WindowServices {
+class ScriptedServices : public WxWindowServices {
 public:
-    explicit ScriptedServices(wxWindow* window) : real(window) {}
+    explicit ScriptedServices(wxWindow* window) : WxWindowServices(window), real(window) {}
 
     struct Menu {
         std::vector<std::string> items;
@@ -78,6 +78,7 @@ public:
     std::optional<std::string> clipboardText() override { return real.clipboardText(); }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
+    void showAbout(const std::string& ckVersion) override { real.showAbout(ckVersion); }
     void callLater(int milliseconds, std::function<void()> fn) override {
         delays.push_back(milliseconds);
         deferred.push_back(std::move(fn));
@@ -370,52 +371,6 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     EXPECT_TRUE(services->messages.empty());
 }
 
-TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndTellsTheUserWhy) {
-    window->Pellam1->rawHTML = "<p>new text that will not fit</p>";
-    writeBytes(dir / "kept.html", "old");
-    writeBytes(dir / "plain-file", "a file, not a folder");
-    struct Case {
-        fs::path target;
-        std::string message;
-        bool tinyFileLimit;
-    };
-    // The message names the file and ends with the system's reason.
-    const Case cases[] = {
-        {dir / "missing" / "a.html", "No such file or directory.", false},
-        {dir / "plain-file" / "a.html", "Not a directory.", false},
-        // The write itself fails halfway: the process may write no file beyond 4 bytes.
-        {dir / "kept.html", "File too large.", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        services->messages.clear();
-        rlimit saved{};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.tinyFileLimit) {
-            rlimit tiny = saved;
-            tiny.rlim_cur = 4;
-            ::setrlimit(RLIMIT_FSIZE, &tiny);
-        }
-        saveTo(c.target);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        ASSERT_EQ(services->messages.size(), 1u);
-        const std::string& message = services->messages[0];
-        EXPECT_TRUE(message.starts_with("The file \u201C" + c.target.filename().string() +
-                                        "\u201D could not be saved. "))
-            << message;
-        EXPECT_TRUE(message.ends_with(c.message)) << message;
-    }
-    EXPECT_EQ(readBytes(dir / "kept.html"), "old");
-    EXPECT_EQ(window->ck_filename, "index.html");
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir))
-        left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"kept.html", "plain-file"}));
-}
-
 TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {
     showInEditor("<p>To the clipboard \xE6\xBC\xA2</p>", "To the clipboard");
     services->menuAnswers = {"To Clipboard"};
@@ -470,15 +425,6 @@ TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
     EXPECT_EQ(services->openDialogs, 0);
     EXPECT_TRUE(services->proposedNames.empty());
-}
-
-TEST_F(MainCommandsTest, helpTopicsAndCheckForUpdateDoNothing) {
-    services->menuAnswers = {"Help Topics", "Check For Update"};
-    commands().tsButton_Help_Action();
-    commands().tsButton_Help_Action();
-    EXPECT_EQ(Window_About::existing(), nullptr);
-    EXPECT_EQ(log->count("Menu Button one pressed"), 0);
-    EXPECT_TRUE(services->messages.empty());
 }
 
 TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
@@ -646,11 +592,12 @@ TEST(WxWindowServicesTest, thePopupMenuReturnsTheChosenTextOrNothing) {
     drainEvents();
 }
 
-// The open dialog offers plain-text files by MIME type; cancelling it returns nothing.
-TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing) {
+// The open dialog offers text files, HTML among them, and not pictures or programs; cancelling
+// it returns nothing.
+TEST(WxWindowServicesTest, theOpenDialogOffersTextFilesOnlyAndCancelReturnsNothing) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
     WxWindowServices services(frame);
-    std::string filterName;
+    std::vector<std::pair<std::string, bool>> offered;
     // The dialog shows some turns after it is asked for; look for it until it is there.
     wxTimer poll;
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -659,8 +606,15 @@ TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing)
             if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) ||
                 !gtk_widget_get_visible(GTK_WIDGET(w->data)))
                 continue;
-            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data)))
-                filterName = gtk_file_filter_get_name(filter);
+            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data))) {
+                for (const char* mime : {"text/plain", "text/html", "text/css", "image/png",
+                                         "application/x-executable", "application/pdf"}) {
+                    GtkFileFilterInfo info{};
+                    info.contains = GTK_FILE_FILTER_MIME_TYPE;
+                    info.mime_type = mime;
+                    offered.emplace_back(mime, gtk_file_filter_filter(filter, &info) != 0);
+                }
+            }
             poll.Stop();
             gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
             break;
@@ -669,7 +623,13 @@ TEST(WxWindowServicesTest, theOpenDialogFiltersPlainTextAndCancelReturnsNothing)
     });
     poll.Start(50);
     EXPECT_EQ(services.chooseFileToOpen(), std::nullopt);
-    EXPECT_EQ(filterName, "Text files");
+    const std::vector<std::pair<std::string, bool>> expected = {{"text/plain", true},
+                                                                {"text/html", true},
+                                                                {"text/css", true},
+                                                                {"image/png", false},
+                                                                {"application/x-executable", false},
+                                                                {"application/pdf", false}};
+    EXPECT_EQ(offered, expected);
     frame->Destroy();
     drainEvents();
 }

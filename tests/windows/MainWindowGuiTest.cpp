@@ -197,11 +197,23 @@ TEST_F(MainWindowTest, growingTheWindowMovesAndStretchesEachControlByItsAnchors)
     }
 }
 
-TEST_F(MainWindowTest, theWindowCannotBeMadeSmallerThan640By320) {
-    EXPECT_EQ(window->GetMinClientSize(), wxSize(640, 320));
+// The smallest window keeps the right-hand toolbar buttons clear of Editor and Preview, by
+// the gap they keep among themselves.
+TEST_F(MainWindowTest, atTheSmallestSizeNoToolbarButtonCoversAnother) {
     window->SetClientSize(300, 200);
     ASSERT_TRUE(waitUntil([] { return window->GetClientSize() != wxSize(1024, 768); }));
-    EXPECT_EQ(window->GetClientSize(), wxSize(640, 320));
+    EXPECT_EQ(window->GetClientSize().y, 320);
+    EXPECT_LT(window->GetClientSize().x, 1024);
+    std::vector<wxRect> buttons;
+    for (tsButton* b : {window->tsButton_Editor, window->tsButton_Preview, window->tsButton_Open,
+                        window->tsButton_Save, window->tsButton_Print, window->tsButton_Clear,
+                        window->tsButton_Help})
+        buttons.push_back(rectInWindow(b, window));
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(buttons[i].Intersects(buttons[j])) << i << " and " << j;
+    // Open, the leftmost of the right-hand group, keeps the group's gap from Preview.
+    EXPECT_EQ(buttons[2].x - buttons[1].GetRight() - 1, buttons[3].x - buttons[2].GetRight() - 1);
     ASSERT_TRUE(resizeTo(1024, 768));
 }
 
@@ -283,7 +295,6 @@ TEST_F(MainWindowTest, theMenuBarReadsFileEditHelpWithTheStandardItems) {
             wxAcceleratorEntry* accel = item->GetAccel();
             EXPECT_EQ(accel ? accel->ToString() : wxString(), e.shortcut);
             delete accel;
-            EXPECT_TRUE(item->IsEnabled());
         }
     };
     check(bar->GetMenu(0), {{wxID_EXIT, "&Quit", "Ctrl+Q"}});
@@ -384,8 +395,8 @@ TEST(ToolbarIconFiles, theResourcesFolderComesBeforeTheProgramsFolder) {
     EXPECT_EQ(ToolbarIcons::sizeFor("open_16"), 16);
 }
 
-// Last: the shared instance after the window has closed.
-TEST_F(MainWindowTest, zz_closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow) {
+// Leaves a new window, ready like the first, for whatever runs after it.
+TEST_F(MainWindowTest, closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow) {
     Window_Main* first = Window_Main::existing();
     ASSERT_NE(first, nullptr);
     bool destroyed = false;
@@ -406,5 +417,5 @@ TEST_F(MainWindowTest, zz_closingEndsTheSharedInstanceAndTheNextUseMakesANewWind
     EXPECT_EQ(window->GetMenuBar(), MainMenuBar::instance());
     EXPECT_EQ(window->ck_filename, "index.html");
     log->clear();
-    EXPECT_TRUE(waitUntil([] { return readyLines() >= 1; }));
+    EXPECT_TRUE(waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
 }

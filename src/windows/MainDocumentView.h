@@ -1,0 +1,31 @@
+#pragma once
+// The main window as the document commands see it: Pellam1 for the document, the page panel
+// and the two view buttons for the switch, HTMLViewer1 for the preview, the toolbar buttons
+// for the menus' places. Owned by the window, which outlives it.
+
+#include "DocumentView.h"
+
+class Window_Main;
+
+class MainDocumentView : public DocumentView {
+public:
+    explicit MainDocumentView(Window_Main& window) : window_(window) {}
+
+    void loadDocument(const std::string& html) override;
+    /// Answers at once with the document the editor last reported.
+    void requestDocument(std::function<void(std::optional<std::string>)> done) override;
+    void showView(View view) override;
+    void showInPreview(const std::string& html) override;
+    void printPreview() override;
+    void enableCommands(bool print, bool clear) override;
+    ScreenPoint menuPosition(MenuButton button) override;
+    std::string fileName() override;
+    void setFileName(const std::string& name) override;
+    std::string editorVersion() override;
+
+    static constexpr int editorPage = 0;
+    static constexpr int previewPage = 2;
+
+private:
+    Window_Main& window_;
+};
