@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <optional>
 #include <tsButton.h>
+#include <AppearanceWx.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return about->IsShownOnScreen(); }));
     }
     void TearDown() override {
-        tsButton::OverrideDesktopDark(std::nullopt);
+        Appearance::overrideForTesting(std::nullopt);
         if (Window_About::existing())
             Window_About::existing()->Destroy();
         drainEvents();
@@ -78,7 +79,8 @@ TEST_F(AboutWindowTest, writesTheBuildDateInFullWithoutTheTime) {
     EXPECT_EQ(date.find("10:24"), std::string::npos) << date;
     EXPECT_EQ(date.find("  "), std::string::npos) << date;
     // In full: longer than the short form of the same date.
-    EXPECT_GT(date.size(), AppVersion::BuildDate().FormatDate().utf8_string().size()) << date;
+    EXPECT_GT(date.size(), wxDateTime(1, wxDateTime::Feb, 2023).FormatDate().utf8_string().size())
+        << date;
 }
 
 TEST_F(AboutWindowTest, placesItsControlsAsDesigned) {
@@ -120,7 +122,7 @@ TEST_F(AboutWindowTest, hasATitleBarWithACloseBoxOnlyAndCannotBeResized) {
 
 TEST_F(AboutWindowTest, theLinkKeepsOneColourAndShowsNoUnderline) {
     drainEvents();
-    const Color expected = tsButton::DesktopIsDark() ? Color(0x3D8BFF) : Color(0x006BFF);
+    const Color expected = Appearance::isDark() ? Color(0x3D8BFF) : Color(0x006BFF);
     EXPECT_EQ(about->LinkLabel1->LinkColor, expected);
     EXPECT_EQ(about->LinkLabel1->HighlightColor, expected);
     EXPECT_FALSE(about->LinkLabel1->UnderlineLink);
@@ -131,7 +133,7 @@ TEST_F(AboutWindowTest, theLinkKeepsOneColourAndShowsNoUnderline) {
 TEST_F(AboutWindowTest, paintsTheCanvasLightOrDarkAndKeepsLabelsReadable) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        tsButton::OverrideDesktopDark(dark);
+        Appearance::overrideForTesting(dark);
         wxSysColourChangedEvent changed;
         about->ProcessWindowEvent(changed);
         drainEvents();
