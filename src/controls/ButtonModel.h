@@ -31,7 +31,12 @@ public:
     /// face loses one text line and the caption takes it.
     enum class Placement : int { Centre = 0, Top = 1, Bottom = 2, BelowFace = 3 };
     /// MenuStyle: the indicator drawn right of the caption. The button opens no menu itself.
-    enum class MenuIndicator : int { None = 0, TriangleDown = 1, ChevronDown = 2, TriangleRight = 3 };
+    enum class MenuIndicator : int {
+        None = 0,
+        TriangleDown = 1,
+        ChevronDown = 2,
+        TriangleRight = 3
+    };
     // Any other value of these codes is kept and painted as the painting rules say for one
     // they do not name.
 

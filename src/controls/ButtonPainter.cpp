@@ -22,7 +22,9 @@ void ButtonPainter::PaintButton() {
     const double w = g_.width();
     const double h = g_.height();
     using Border = ButtonModel::Border;
-    b_.mHeight = b_.CaptionPlacement == ButtonModel::Placement::BelowFace ? h - g_.lineHeight() - b_.CaptionDeltaY : h;
+    b_.mHeight = b_.CaptionPlacement == ButtonModel::Placement::BelowFace
+                     ? h - g_.lineHeight() - b_.CaptionDeltaY
+                     : h;
     const double face = b_.mHeight;
 
     if (b_.HasBackgroundColor) {

@@ -78,28 +78,65 @@ using Border = ButtonModel::Border;
 // side lines and larger captions, and the command buttons that keep their distance from the
 // right edge; the three that open a menu show a triangle.
 const ToolbarButtonDesign toolbarButtons[] = {
-    {.member = &Window_Main::tsButton_Open, .name = "tsButton_Open", .caption = "Open", .left = 599,
-     .menuStyle = Menu::TriangleDown, .icon = &ToolbarIcons::open_16,
+    {.member = &Window_Main::tsButton_Open,
+     .name = "tsButton_Open",
+     .caption = "Open",
+     .left = 599,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::open_16,
      .action = &MainCommands::tsButton_Open_Action},
-    {.member = &Window_Main::tsButton_Editor, .name = "tsButton_Editor", .caption = "Editor",
-     .left = 1, .width = 129, .side = Anchor::Left, .type = Type::Sticky, .pressed = true,
-     .borderStyle = Border::SideLines, .textSize = 16, .captionDeltaX = 28,
-     .icon = &ToolbarIcons::Editor_16, .action = &MainCommands::tsButton_Editor_Action},
-    {.member = &Window_Main::tsButton_Preview, .name = "tsButton_Preview", .caption = "Preview",
-     .left = 130, .width = 129, .side = Anchor::Left, .type = Type::Sticky,
-     .borderStyle = Border::SideLines, .textSize = 16, .captionDeltaX = 28,
-     .icon = &ToolbarIcons::preview_18, .action = &MainCommands::tsButton_Preview_Action},
-    {.member = &Window_Main::tsButton_Save, .name = "tsButton_Save", .caption = "Save", .left = 684,
-     .menuStyle = Menu::TriangleDown, .icon = &ToolbarIcons::save_16,
+    {.member = &Window_Main::tsButton_Editor,
+     .name = "tsButton_Editor",
+     .caption = "Editor",
+     .left = 1,
+     .width = 129,
+     .side = Anchor::Left,
+     .type = Type::Sticky,
+     .pressed = true,
+     .borderStyle = Border::SideLines,
+     .textSize = 16,
+     .captionDeltaX = 28,
+     .icon = &ToolbarIcons::Editor_16,
+     .action = &MainCommands::tsButton_Editor_Action},
+    {.member = &Window_Main::tsButton_Preview,
+     .name = "tsButton_Preview",
+     .caption = "Preview",
+     .left = 130,
+     .width = 129,
+     .side = Anchor::Left,
+     .type = Type::Sticky,
+     .borderStyle = Border::SideLines,
+     .textSize = 16,
+     .captionDeltaX = 28,
+     .icon = &ToolbarIcons::preview_18,
+     .action = &MainCommands::tsButton_Preview_Action},
+    {.member = &Window_Main::tsButton_Save,
+     .name = "tsButton_Save",
+     .caption = "Save",
+     .left = 684,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::save_16,
      .action = &MainCommands::tsButton_Save_Action},
     // Nothing to print until the preview has been shown.
-    {.member = &Window_Main::tsButton_Print, .name = "tsButton_Print", .caption = "Print",
-     .left = 769, .enabled = false, .icon = &ToolbarIcons::print_16,
+    {.member = &Window_Main::tsButton_Print,
+     .name = "tsButton_Print",
+     .caption = "Print",
+     .left = 769,
+     .enabled = false,
+     .icon = &ToolbarIcons::print_16,
      .action = &MainCommands::tsButton_Print_Action},
-    {.member = &Window_Main::tsButton_Clear, .name = "tsButton_Clear", .caption = "Clear",
-     .left = 854, .icon = &ToolbarIcons::clear_16, .action = &MainCommands::tsButton_Clear_Action},
-    {.member = &Window_Main::tsButton_Help, .name = "tsButton_Help", .caption = "Help", .left = 939,
-     .menuStyle = Menu::TriangleDown, .icon = &ToolbarIcons::help_16,
+    {.member = &Window_Main::tsButton_Clear,
+     .name = "tsButton_Clear",
+     .caption = "Clear",
+     .left = 854,
+     .icon = &ToolbarIcons::clear_16,
+     .action = &MainCommands::tsButton_Clear_Action},
+    {.member = &Window_Main::tsButton_Help,
+     .name = "tsButton_Help",
+     .caption = "Help",
+     .left = 939,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::help_16,
      .action = &MainCommands::tsButton_Help_Action},
 };
 } // namespace
@@ -166,8 +203,8 @@ void Window_Main::createControls() {
     const AnchorSize window = designSize;
 
     const wxSize pageSize(pagePanelDesign.width, pagePanelDesign.height);
-    PagePanel1 = new wxSimplebook(this, wxID_ANY, wxPoint(pagePanelDesign.x, pagePanelDesign.y),
-                                  pageSize);
+    PagePanel1 =
+        new wxSimplebook(this, wxID_ANY, wxPoint(pagePanelDesign.x, pagePanelDesign.y), pageSize);
     PagePanel1->SetName("PagePanel1");
     anchor(PagePanel1, Anchor::All, window);
 
@@ -182,8 +219,8 @@ void Window_Main::createControls() {
     TextArea1->SetName("TextArea1");
     TextArea1->SetBackgroundColour(toWx(Palette::textAreaFill));
     TextArea1->SetForegroundColour(toWx(Palette::textAreaText));
-    TextArea1->SetFont(wxFont(
-        wxFontInfo(textAreaPoints).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
+    TextArea1->SetFont(
+        wxFont(wxFontInfo(textAreaPoints).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
 #if wxUSE_SPELLCHECK
     TextArea1->EnableProofCheck(wxTextProofOptions::Default());
 #endif // Debian's wx 3.2 is built without a spell checker; the area then has none.
@@ -224,10 +261,10 @@ void Window_Main::createControls() {
     Canvas_footer->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(Canvas_footer); });
 
     // Its text comes when the window opens (Label_Version1_Opening).
-    Label_Version1 = new wxStaticText(
-        Canvas_footer, wxID_ANY, "", wxPoint(versionLabelDesign.x, versionLabelDesign.y),
-        wxSize(versionLabelDesign.width, versionLabelDesign.height),
-        wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    Label_Version1 = new wxStaticText(Canvas_footer, wxID_ANY, "",
+                                      wxPoint(versionLabelDesign.x, versionLabelDesign.y),
+                                      wxSize(versionLabelDesign.width, versionLabelDesign.height),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     Label_Version1->SetName("Label_Version1");
     Label_Version1->SetForegroundColour(toWx(Palette::versionLine));
     wxFont labelFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);

@@ -1,4 +1,5 @@
 #include "App.h"
+
 #include "AppearanceMonitor.h"
 
 #include <gtest/gtest.h>

@@ -141,10 +141,14 @@ void defaultRow(wxWindow* frame, int top, bool dark) {
         Look look;
         tsButton::MenuIndicator menuStyle;
     };
-    const Item items[] = {{"idle", Look::Idle, M::None},         {"hover", Look::Hover, M::None},
-                          {"held", Look::Held, M::None},         {"pressed", Look::Pressed, M::None},
-                          {"disabled", Look::Disabled, M::None}, {"chevron", Look::Idle, M::ChevronDown},
-                          {"triangle", Look::Hover, M::TriangleRight},    {"menu", Look::Held, M::TriangleDown}};
+    const Item items[] = {{"idle", Look::Idle, M::None},
+                          {"hover", Look::Hover, M::None},
+                          {"held", Look::Held, M::None},
+                          {"pressed", Look::Pressed, M::None},
+                          {"disabled", Look::Disabled, M::None},
+                          {"chevron", Look::Idle, M::ChevronDown},
+                          {"triangle", Look::Hover, M::TriangleRight},
+                          {"menu", Look::Held, M::TriangleDown}};
     int x = 8;
     for (const Item& item : items) {
         auto* b = new tsButton(strip, wxID_ANY, wxPoint(x, 6), wxSize(118, 38));

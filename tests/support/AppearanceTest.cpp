@@ -41,8 +41,8 @@ TEST(Appearance, everyTextColourReadsOnItsBackgroundInBothAppearances) {
         {"About small print", Palette::aboutDetails, Palette::aboutCanvas, 2.8},
         {"About link", Palette::aboutLink, Palette::aboutCanvas, 4.5},
         {"toolbar caption", Palette::toolbarCaption, Palette::stripFill, 4.5},
-        {"toolbar caption on a pressed face", Palette::toolbarCaption,
-         Palette::toolbarFacePressed, 4.5},
+        {"toolbar caption on a pressed face", Palette::toolbarCaption, Palette::toolbarFacePressed,
+         4.5},
         {"plain-text page", Palette::textAreaText, Palette::textAreaFill, 7.0},
     };
     for (const Case& c : cases) {

@@ -6,12 +6,12 @@
 #include "Window_About.h"
 
 #include <AppVersion.h>
+#include <AppearanceWx.h>
 #include <LinkLabel.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <optional>
 #include <tsButton.h>
-#include <AppearanceWx.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/button.h>

@@ -7,6 +7,7 @@
 #include "Window_Main.h"
 
 #include <AppPaths.h>
+#include <AppearanceWx.h>
 #include <DebugLog.h>
 #include <MainMenuBar.h>
 #include <Pellam.h>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <tsButton.h>
-#include <AppearanceWx.h>
 #include <wx/simplebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
