@@ -211,9 +211,10 @@ TEST_F(MainCommandsTest, openRefusesWhatIsNotTextAndChangesNothing) {
         std::string bytes;
         bool create;
     };
+    using namespace std::string_literals; // keeps the NULs, and counts the bytes itself
     const Case cases[] = {
         {"latin1.html", "<p>caf\xE9 latin</p>", true},
-        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true},
+        {"binary.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary"s, true},
         {"gone.html", "", false},
     };
     for (const auto& c : cases) {
