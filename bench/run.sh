@@ -5,7 +5,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHTMLED_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target editor_bench skin_shot -j2
 cmake --build "$build" --target html-editor -j2 >/dev/null 2>&1 ||
     echo "html-editor did not build; the start-up figure is left out" >&2

@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "AppearanceFollower.h"
+#include "AppearanceWx.h"
 #include "MainMenuBar.h"
 #include "Window_Main.h"
 
@@ -67,6 +68,15 @@ void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, cons
                  wxString(msg).utf8_str().data());
 }
 
+wxDateTime App::BuildDate() {
+    const AppVersion::DateTime& d = AppVersion::buildDate;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day),
+                      static_cast<wxDateTime::Month>(wxDateTime::Jan + d.month - 1), d.year,
+                      static_cast<wxDateTime::wxDateTime_t>(d.hour),
+                      static_cast<wxDateTime::wxDateTime_t>(d.minute),
+                      static_cast<wxDateTime::wxDateTime_t>(d.second));
+}
+
 void App::Opening() {
     SetExitOnFrameDelete(true);
 }
@@ -75,7 +85,7 @@ void App::AppearanceChanged(bool dark) {
     Window_Main* window = Window_Main::existing();
     if (!window)
         return;
-    window->Pellam1->ckSkin = dark ? "moono-dark" : "moono-lisa";
+    window->Pellam1->ckSkin = Appearance::editorSkin(dark);
     window->Pellam1->reloadEditor("");
     window->repaintAppearance();
 }

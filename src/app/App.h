@@ -27,7 +27,7 @@ public:
     /// The version text the version labels show.
     static std::string versionText() { return std::string(AppVersion::text); }
     /// A new date-time object on every read, always the same moment.
-    static wxDateTime BuildDate() { return AppVersion::BuildDate(); }
+    static wxDateTime BuildDate();
 
     /// Once the application is open: quit when the last window has closed.
     void Opening();

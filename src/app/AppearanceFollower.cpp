@@ -1,6 +1,6 @@
 #include "AppearanceFollower.h"
 
-#include <wx/settings.h>
+#include "AppearanceWx.h"
 
 AppearanceFollower::AppearanceFollower(std::function<void(bool dark)> changed)
     : changed_(std::move(changed)) {
@@ -10,16 +10,12 @@ AppearanceFollower::AppearanceFollower(std::function<void(bool dark)> changed)
     });
     if (auto scheme = monitor_->readScheme())
         AppearanceMonitor::applyToToolkit(AppearanceMonitor::isDarkScheme(*scheme));
-    lastDark_ = isDark();
+    lastDark_ = Appearance::isDark();
     wxEvtHandler::AddFilter(this);
 }
 
 AppearanceFollower::~AppearanceFollower() {
     wxEvtHandler::RemoveFilter(this);
-}
-
-bool AppearanceFollower::isDark() {
-    return wxSystemSettings::GetAppearance().IsDark();
 }
 
 int AppearanceFollower::FilterEvent(wxEvent& event) {
@@ -39,7 +35,7 @@ void AppearanceFollower::scheduleCheck() {
 
 void AppearanceFollower::check() {
     checkScheduled_ = false;
-    const bool dark = isDark();
+    const bool dark = Appearance::isDark();
     if (dark == lastDark_)
         return;
     lastDark_ = dark;

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the program in step with the desktop's light or dark appearance: the settings portal
 // (through AppearanceMonitor) and GTK's own theme changes (wx's system-colour event) both lead
-// to one question, "is wx dark now?", and `changed` runs once for each real change of the
+// to one question, Appearance::isDark(), and `changed` runs once for each real change of the
 // answer. Lives on the user-interface thread for the life of the application.
 
 #include "AppearanceMonitor.h"
@@ -17,9 +17,6 @@ public:
     /// runs later, with the new darkness, whenever the appearance really changes.
     explicit AppearanceFollower(std::function<void(bool dark)> changed);
     ~AppearanceFollower() override;
-
-    /// Whether wx sees the desktop dark now.
-    static bool isDark();
 
     int FilterEvent(wxEvent& event) override;
 

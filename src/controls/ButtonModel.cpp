@@ -89,14 +89,14 @@ void ButtonModel::ResetButton() {
 
 Color ButtonModel::ContrastColor(Color c) const {
     if (!HasBackgroundColor)
-        return isDark() ? Color(0xEEEEEE) : Color(0x000000);
+        return Palette::buttonCaption.in(isDark());
     // Summed in this order in double precision: a grey of 128 lands just below 128 and reads
     // as dark, which is what the design expects.
     double l = 0.299 * c.red();
     l += 0.587 * c.green();
     l += 0.114 * c.blue();
     const auto luminance = static_cast<std::int64_t>(l);
-    return luminance > 127 ? Color(0x000000) : Color(0xFFFFFF);
+    return luminance > 127 ? Palette::captionOnLight : Palette::captionOnDark;
 }
 
 PicturePtr ButtonModel::FadeIcon(const PicturePtr& p, int amount) const {

@@ -4,7 +4,7 @@
 // raises to its host. tsButton feeds it the platform's mouse and paint events; tests drive it
 // directly. Painting is ButtonPainter's, through a DrawingSurface.
 
-#include "Color.h"
+#include "Appearance.h"
 #include "Picture.h"
 
 #include <cstdint>
@@ -22,6 +22,23 @@ public:
     enum class Type : std::int64_t { Normal = 0, Toggle = 1, Sticky = 2, DisplayOnly = 3 };
     /// Auto follows the desktop; Dark always paints dark; any other value always paints light.
     enum class Mode : std::int64_t { Auto = 0, Dark = 1 };
+    /// BorderStyle: a rounded rectangle also rounds the background; the side lines are one
+    /// vertical line at the left edge and one at the right, over the whole control height.
+    enum class Border : int { None = 0, Rectangle = 1, RoundedRectangle = 2, SideLines = 3 };
+    /// CaptionAlign and IconAlign, across the face.
+    enum class Align : int { Centre = 0, Left = 1, Right = 2 };
+    /// CaptionPlacement and IconPlacement, down the face. BelowFace is a caption's only: the
+    /// face loses one text line and the caption takes it.
+    enum class Placement : int { Centre = 0, Top = 1, Bottom = 2, BelowFace = 3 };
+    /// MenuStyle: the indicator drawn right of the caption. The button opens no menu itself.
+    enum class MenuIndicator : int {
+        None = 0,
+        TriangleDown = 1,
+        ChevronDown = 2,
+        TriangleRight = 3
+    };
+    // Any other value of these codes is kept and painted as the painting rules say for one
+    // they do not name.
 
     ButtonModel() = default;
     virtual ~ButtonModel() = default;
@@ -31,47 +48,41 @@ public:
     // Stored properties. Setting one does not repaint by itself.
     std::int64_t ArcSize = 0;
     bool AutoTextColor = false;
-    Color BackgroundColor = 0xFFFFFF;
-    Color BackgroundColorDk = 0x4C4C4C;
-    Color BackgroundColorHover = 0xD7D7D7;
-    Color BackgroundColorHoverDk = 0x2D2D2D;
-    Color BackgroundColorPressed = 0x215BE5;
-    Color BackgroundColorPressedDk = 0x215BE5;
-    Color BackgroundColorToggle = 0x7591A2;
-    Color BackgroundColorToggleDk = 0x7591A2;
+    Color BackgroundColor = Palette::buttonFace.light;
+    Color BackgroundColorDk = Palette::buttonFace.dark;
+    Color BackgroundColorHover = Palette::buttonFaceHover.light;
+    Color BackgroundColorHoverDk = Palette::buttonFaceHover.dark;
+    Color BackgroundColorPressed = Palette::buttonFacePressed.light;
+    Color BackgroundColorPressedDk = Palette::buttonFacePressed.dark;
+    Color BackgroundColorToggle = Palette::buttonFaceLatched.light;
+    Color BackgroundColorToggleDk = Palette::buttonFaceLatched.dark;
     bool Bold = false;
-    Color BorderColor = 0xB2B2B2;
-    Color BorderColorDk = 0x5E5E5E;
-    Color BorderColorHover = 0xB2B2B2;
-    Color BorderColorHoverDk = 0x5E5E5E;
-    Color BorderColorPressed = 0xB2B2B2;
-    Color BorderColorPressedDk = 0xB2B2B2;
-    /// 0 none, 1 rectangle, 2 rounded rectangle, 3 a line at the left and at the right edge.
-    int BorderStyle = 0;
+    Color BorderColor = Palette::buttonBorder.light;
+    Color BorderColorDk = Palette::buttonBorder.dark;
+    Color BorderColorHover = Palette::buttonBorder.light;
+    Color BorderColorHoverDk = Palette::buttonBorder.dark;
+    Color BorderColorPressed = Palette::buttonBorderPressed.light;
+    Color BorderColorPressedDk = Palette::buttonBorderPressed.dark;
+    Border BorderStyle = Border::None;
     Type ButtonType = Type::Normal;
-    /// 0 centred, 1 left, 2 right.
-    int CaptionAlign = 2;
+    Align CaptionAlign = Align::Right;
     int CaptionDeltaX = 0;
     int CaptionDeltaY = 0;
-    /// 0 centred on the face, 1 top, 2 bottom, 3 below the face (the face loses one text line).
-    int CaptionPlacement = 0;
+    Placement CaptionPlacement = Placement::Centre;
     bool HasBackgroundColor = false;
-    /// 0 centred, 1 left, 2 right.
-    int IconAlign = 1;
+    Align IconAlign = Align::Left;
     int IconDeltaX = 0;
     int IconDeltaY = 0;
-    /// 0 centred on the face, 1 top, 2 bottom.
-    int IconPlacement = 0;
+    Placement IconPlacement = Placement::Centre;
     /// The colour of the last background fill; painting writes it, AutoTextColor reads it.
     Color mCurrentBackgroundColor = 0x000000;
-    /// 0 none, 1 triangle down, 2 chevron down, 3 triangle right. The button opens no menu.
-    int MenuStyle = 0;
+    MenuIndicator MenuStyle = MenuIndicator::None;
     int PercentOfButtonHeight = 75;
     bool ScaleIcon = false;
-    Color TextColor = 0x000000;
-    Color TextColorDk = 0xEEEEEE;
-    Color TextColorPressed = 0x000000;
-    Color TextColorPressedDk = 0xEEEEEE;
+    Color TextColor = Palette::buttonCaption.light;
+    Color TextColorDk = Palette::buttonCaption.dark;
+    Color TextColorPressed = Palette::buttonCaption.light;
+    Color TextColorPressedDk = Palette::buttonCaption.dark;
     std::string TextFont = "System";
     /// Points; 0 is the platform's default size.
     int TextSize = 0;

@@ -21,32 +21,35 @@ void ButtonPainter::PaintButton() {
     PrepareText();
     const double w = g_.width();
     const double h = g_.height();
-    b_.mHeight = b_.CaptionPlacement == 3 ? h - g_.lineHeight() - b_.CaptionDeltaY : h;
+    using Border = ButtonModel::Border;
+    b_.mHeight = b_.CaptionPlacement == ButtonModel::Placement::BelowFace
+                     ? h - g_.lineHeight() - b_.CaptionDeltaY
+                     : h;
     const double face = b_.mHeight;
 
     if (b_.HasBackgroundColor) {
         g_.setColor(backgroundColor());
         const RectD r{0, 0, w, face};
-        if (b_.BorderStyle == 2)
+        if (b_.BorderStyle == Border::RoundedRectangle)
             g_.fillRoundRect(r, static_cast<double>(b_.ArcSize), static_cast<double>(b_.ArcSize));
         else
             g_.fillRect(r);
         b_.mCurrentBackgroundColor = g_.color();
     }
 
-    if (b_.BorderStyle == 0)
+    if (b_.BorderStyle == Border::None)
         return;
     g_.setColor(borderColor());
     g_.setPenSize(b_.BorderWidth());
     switch (b_.BorderStyle) {
-    case 1:
+    case Border::Rectangle:
         g_.strokeRect({0, 0, w, face});
         break;
-    case 2:
+    case Border::RoundedRectangle:
         g_.strokeRoundRect({0, 0, w, face}, static_cast<double>(b_.ArcSize),
                            static_cast<double>(b_.ArcSize));
         break;
-    case 3:
+    case Border::SideLines:
         // The side lines run the whole control height, past a shortened face.
         g_.drawLine({0, 0}, {0, h});
         g_.drawLine({w - 1, 0}, {w - 1, h});
@@ -91,14 +94,16 @@ RectD ButtonPainter::iconRect(double pictureWidth, double pictureHeight) const {
     }
     const double border = b_.BorderWidth();
     double y = 0;
+    using Placement = ButtonModel::Placement;
+    using Align = ButtonModel::Align;
     switch (b_.IconPlacement) {
-    case 0:
+    case Placement::Centre:
         y = (face - dh) / 2 + b_.IconDeltaY;
         break;
-    case 1:
+    case Placement::Top:
         y = border + b_.IconDeltaY;
         break;
-    case 2:
+    case Placement::Bottom:
         y = face - dh - border + b_.IconDeltaY;
         break;
     default:
@@ -107,13 +112,13 @@ RectD ButtonPainter::iconRect(double pictureWidth, double pictureHeight) const {
     const double w = g_.width();
     double x = 0;
     switch (b_.IconAlign) {
-    case 0:
+    case Align::Centre:
         x = (w - dw) / 2 + b_.IconDeltaX;
         break;
-    case 1:
+    case Align::Left:
         x = border + b_.IconDeltaX;
         break;
-    case 2:
+    case Align::Right:
         x = w - dw - border + b_.IconDeltaX;
         break;
     default:
@@ -150,7 +155,7 @@ Color ButtonPainter::captionColor() const {
         else
             c = pressedLook ? b_.TextColorPressed : b_.TextColor;
     } else {
-        c = dark ? disabledCaptionDark : disabledCaptionLight;
+        c = Palette::buttonCaptionDisabled.in(dark);
     }
     if (b_.AutoTextColor)
         c = b_.ContrastColor(b_.mCurrentBackgroundColor);
@@ -171,17 +176,19 @@ void ButtonPainter::WriteString(const std::string& text) {
     const double h = g_.height();
     const double border = b_.BorderWidth();
 
+    using Placement = ButtonModel::Placement;
+    using Align = ButtonModel::Align;
     double x = 0;
     switch (b_.CaptionAlign) {
-    case 0:
+    case Align::Centre:
         x = (w - tw) / 2;
         break;
-    case 1:
+    case Align::Left:
         x = border + b_.CaptionDeltaX;
         break;
-    case 2:
+    case Align::Right:
         x = w - tw - border + b_.CaptionDeltaX;
-        if (b_.MenuStyle != 0)
+        if (b_.MenuStyle != ButtonModel::MenuIndicator::None)
             x -= menuIndicatorRoom;
         break;
     default:
@@ -190,14 +197,14 @@ void ButtonPainter::WriteString(const std::string& text) {
 
     double y = 0;
     switch (b_.CaptionPlacement) {
-    case 0:
+    case Placement::Centre:
         y = (b_.mHeight - h2) / 2 + b_.CaptionDeltaY + h2 - descent;
         break;
-    case 1:
+    case Placement::Top:
         y = b_.CaptionDeltaY + h2 - descent;
         break;
-    case 2:
-    case 3:
+    case Placement::Bottom:
+    case Placement::BelowFace:
         y = h - h2 + b_.CaptionDeltaY + h2 - descent;
         break;
     default:
@@ -206,7 +213,9 @@ void ButtonPainter::WriteString(const std::string& text) {
     g_.drawText(text, {x, y});
 }
 
-void ButtonPainter::drawMenuIndicator(DrawingSurface& g, int menuStyle, int borderWidth) {
+void ButtonPainter::drawMenuIndicator(DrawingSurface& g, ButtonModel::MenuIndicator menuStyle,
+                                      int borderWidth) {
+    using MenuIndicator = ButtonModel::MenuIndicator;
     const bool antialias = g.antialias();
     g.setAntialias(true);
     g.setPenSize(1);
@@ -214,19 +223,19 @@ void ButtonPainter::drawMenuIndicator(DrawingSurface& g, int menuStyle, int bord
     const double h = g.height();
     const Color c = g.color();
     switch (menuStyle) {
-    case 1: {
+    case MenuIndicator::TriangleDown: {
         Figure down{{{{0, 0}, {3, 3}}, {{3, 3}, {6, 0}}, {{6, 0}, {0, 0}}}, c, c, 1, 100};
         g.drawFigure(down, {w - borderWidth - 11, h / 2});
         break;
     }
-    case 2: {
+    case MenuIndicator::ChevronDown: {
         const double x0 = w - borderWidth - 11;
         const double y0 = h / 2 - 2;
         g.drawLine({x0, y0}, {x0 + 3, y0 + 4});
         g.drawLine({x0 + 6, y0}, {x0 + 3, y0 + 4});
         break;
     }
-    case 3: {
+    case MenuIndicator::TriangleRight: {
         Figure right{{{{0, 0}, {0, 6}}, {{0, 6}, {3, 3}}, {{3, 3}, {0, 0}}}, c, c, 1, 100};
         g.drawFigure(right, {w - borderWidth - 9, h / 2 - 2});
         break;

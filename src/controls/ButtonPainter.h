@@ -28,10 +28,9 @@ public:
     RectD iconRect(double pictureWidth, double pictureHeight) const;
 
     /// The three indicator figures, in the surface's current colour.
-    static void drawMenuIndicator(DrawingSurface& g, int menuStyle, int borderWidth);
+    static void drawMenuIndicator(DrawingSurface& g, ButtonModel::MenuIndicator menuStyle,
+                                  int borderWidth);
 
-    static constexpr Color disabledCaptionLight = 0x909090;
-    static constexpr Color disabledCaptionDark = 0x7E7E7E;
     static constexpr int disabledIconFadePercent = 60;
     /// A right-aligned caption steps this far left to make room for a menu indicator.
     static constexpr double menuIndicatorRoom = 12;

@@ -1,5 +1,6 @@
 #include "GraphicsContextSurface.h"
 
+#include "AppearanceWx.h"
 #include "BundlePicture.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@
 #include <wx/window.h>
 
 namespace {
-wxColour toWx(Color c, unsigned char alpha = wxALPHA_OPAQUE) {
-    return wxColour(c.red(), c.green(), c.blue(), alpha);
-}
+using Appearance::toWx;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;

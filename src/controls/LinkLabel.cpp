@@ -1,5 +1,7 @@
 #include "LinkLabel.h"
 
+#include "AppearanceWx.h"
+
 #include <wx/utils.h>
 
 namespace {
@@ -52,7 +54,7 @@ void LinkLabel::setUrlOpenerForTesting(std::function<void(const std::string&)> o
 }
 
 void LinkLabel::showColor(Color color) {
-    SetForegroundColour(wxColour(color.red(), color.green(), color.blue()));
+    SetForegroundColour(Appearance::toWx(color));
     Refresh();
 }
 

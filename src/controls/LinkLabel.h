@@ -10,7 +10,7 @@
 // Use: create it, set the properties, attach the handlers. The opening (underline, link colour,
 // Open event) runs on the next turn of the event loop, after the owner's setup.
 
-#include "Color.h"
+#include "Appearance.h"
 
 #include <functional>
 #include <string>
@@ -27,8 +27,8 @@ public:
               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
               long style = 0);
 
-    Color HighlightColor = 0xFF0000;
-    Color LinkColor = 0x0000FF;
+    Color HighlightColor = Palette::linkHighlightDefault;
+    Color LinkColor = Palette::linkDefault;
     /// Read once, at the opening.
     bool UnderlineLink = true;
     /// The address a completed click hands to the operating system.

@@ -1,5 +1,6 @@
 #include "tsButton.h"
 
+#include "AppearanceWx.h"
 #include "BundlePicture.h"
 #include "GraphicsContextSurface.h"
 
@@ -11,14 +12,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/settings.h>
 
 namespace {
-std::optional<bool>& darkOverride() {
-    static std::optional<bool> value;
-    return value;
-}
-
 // Appends the picture decoded from `base64` (if any) to `bitmaps`. Undecodable data adds
 // nothing, so a bad string leaves the icon as it was rather than breaking the paint.
 void appendDecoded(const std::string& base64, std::vector<wxBitmap>& bitmaps) {
@@ -74,16 +69,6 @@ tsButton::~tsButton() {
         ReleaseMouse();
 }
 
-bool tsButton::DesktopIsDark() {
-    if (darkOverride())
-        return *darkOverride();
-    return wxSystemSettings::GetAppearance().IsDark();
-}
-
-void tsButton::OverrideDesktopDark(std::optional<bool> dark) {
-    darkOverride() = dark;
-}
-
 void tsButton::RunOpening() {
     if (opened_)
         return;
@@ -110,7 +95,7 @@ bool tsButton::controlEnabled() const {
 }
 
 bool tsButton::desktopIsDark() const {
-    return DesktopIsDark();
+    return Appearance::isDark();
 }
 
 PicturePtr tsButton::lightIcon() const {

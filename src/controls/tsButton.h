@@ -11,7 +11,6 @@
 
 #include "ButtonModel.h"
 
-#include <optional>
 #include <wx/bmpbndl.h>
 #include <wx/window.h>
 
@@ -25,11 +24,6 @@ public:
     wxBitmapBundle Icon;
     /// Icon for the dark appearance.
     wxBitmapBundle IconDk;
-
-    /// The dark query used at every paint: the desktop's appearance unless overridden.
-    static bool DesktopIsDark();
-    /// Tests force the appearance with true or false; std::nullopt returns to the desktop's.
-    static void OverrideDesktopDark(std::optional<bool> dark);
 
     /// Runs the opening now unless it already ran (it otherwise runs on the next event turn).
     void RunOpening();

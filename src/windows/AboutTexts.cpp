@@ -15,10 +15,4 @@ std::string details(std::string_view longBuildDate, int buildYear, std::string_v
            "CKEditor Version " + std::string(ckVersion);
 }
 
-Colours colours(bool dark) {
-    if (dark)
-        return {0x161616, 0xE4E4E4, 0x969696, 0x3D8BFF};
-    return {0xFEFEFE, 0x000000, 0x969696, 0x006BFF};
-}
-
 } // namespace AboutTexts

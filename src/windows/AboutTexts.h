@@ -1,8 +1,6 @@
 #pragma once
-// The About window's texts and colours, without the toolkit: what each label says and how
-// the window looks in the light and the dark appearance.
-
-#include "Color.h"
+// The About window's texts, without the toolkit: what each label says. Its colours are the
+// palette's about* pairs (Appearance.h).
 
 #include <string>
 #include <string_view>
@@ -21,16 +19,5 @@ std::string copyrightLine(int buildYear);
 /// The build date line, the copyright line, an empty line and the editor's version, joined
 /// with line feeds; `longBuildDate` is the date as the user's locale writes it in full.
 std::string details(std::string_view longBuildDate, int buildYear, std::string_view ckVersion);
-
-struct Colours {
-    Color canvas;
-    Color heading; // Label1, Label2 and Label_Version
-    Color details; // Label3
-    Color link;    // LinkLabel1, at rest and hovered alike
-};
-
-/// Black headings would vanish on the dark fill, and the link's blue is too dim there to read
-/// comfortably, so the dark set lightens both.
-Colours colours(bool dark);
 
 } // namespace AboutTexts

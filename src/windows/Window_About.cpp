@@ -2,8 +2,8 @@
 
 #include "AboutTexts.h"
 #include "AppVersion.h"
+#include "AppearanceWx.h"
 #include "LinkLabel.h"
-#include "tsButton.h"
 
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -18,8 +18,15 @@ namespace {
 
 Window_About* shared = nullptr;
 
-wxColour toWx(Color c) {
-    return wxColour(c.red(), c.green(), c.blue());
+using Appearance::toWx;
+
+wxDateTime buildDate() {
+    const AppVersion::DateTime& d = AppVersion::buildDate;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day),
+                      static_cast<wxDateTime::Month>(wxDateTime::Jan + d.month - 1), d.year,
+                      static_cast<wxDateTime::wxDateTime_t>(d.hour),
+                      static_cast<wxDateTime::wxDateTime_t>(d.minute),
+                      static_cast<wxDateTime::wxDateTime_t>(d.second));
 }
 
 // The layout's sizes are screen points of 1/72 inch at which a 48-point title fills the
@@ -119,7 +126,7 @@ void Window_About::Label_Version_Opening() {
 
 void Window_About::Label3_Opening(const std::string& ckVersion) {
     const std::string text =
-        AboutTexts::details(longBuildDate(), AppVersion::BuildDate().GetYear(), ckVersion);
+        AboutTexts::details(longBuildDate(), AppVersion::buildDate.year, ckVersion);
     // SetLabel would treat '&' as a mnemonic marker; the text is shown as it is.
     Label3->SetLabelText(wxString::FromUTF8(text));
 }
@@ -128,7 +135,7 @@ std::string Window_About::longBuildDate() {
     wxString format = wxUILocale::GetCurrent().GetInfo(wxLOCALE_LONG_DATE_FMT);
     if (format.empty())
         format = "%x";
-    std::string date = AppVersion::BuildDate().Format(format).utf8_string();
+    std::string date = buildDate().Format(format).utf8_string();
     // Some formats pad the day with a space ("Feb  1"); one space reads better.
     for (size_t at; (at = date.find("  ")) != std::string::npos;)
         date.erase(at, 1);
@@ -159,22 +166,23 @@ void Window_About::askForCloseBoxOnly(wxShowEvent& event) {
 }
 
 void Window_About::applyColours() {
-    const AboutTexts::Colours c = AboutTexts::colours(tsButton::DesktopIsDark());
+    const bool dark = Appearance::isDark();
     for (wxStaticText* label : {Label1, Label2, Label_Version})
-        label->SetForegroundColour(toWx(c.heading));
-    Label3->SetForegroundColour(toWx(c.details));
-    LinkLabel1->LinkColor = c.link;
-    LinkLabel1->HighlightColor = c.link;
+        label->SetForegroundColour(toWx(Palette::aboutHeading.in(dark)));
+    Label3->SetForegroundColour(toWx(Palette::aboutDetails.in(dark)));
+    // The link keeps one colour, at rest and hovered alike.
+    const Color link = Palette::aboutLink.in(dark);
+    LinkLabel1->LinkColor = link;
+    LinkLabel1->HighlightColor = link;
     // The generic label paints its own background, so it takes the canvas fill.
-    LinkLabel1->SetBackgroundColour(toWx(c.canvas));
-    LinkLabel1->SetForegroundColour(toWx(c.link));
+    LinkLabel1->SetBackgroundColour(toWx(Palette::aboutCanvas.in(dark)));
+    LinkLabel1->SetForegroundColour(toWx(link));
     Canvas1->Refresh();
 }
 
 void Window_About::Canvas1_Paint(wxPaintEvent&) {
     wxPaintDC dc(Canvas1);
-    const Color fill = AboutTexts::colours(tsButton::DesktopIsDark()).canvas;
-    dc.SetBrush(wxBrush(toWx(fill)));
+    dc.SetBrush(wxBrush(toWx(Palette::aboutCanvas)));
     dc.SetPen(*wxTRANSPARENT_PEN);
     const wxSize size = Canvas1->GetClientSize();
     dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());

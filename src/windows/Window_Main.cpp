@@ -5,6 +5,7 @@
 #include "WxWindowServices.h"
 
 #include <AppVersion.h>
+#include <AppearanceWx.h>
 #include <DebugLog.h>
 #include <MainMenuBar.h>
 #include <Pellam.h>
@@ -20,24 +21,20 @@
 namespace {
 Window_Main* shared = nullptr;
 
-wxColour rgb(std::uint32_t value) {
-    return wxColour((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+using Appearance::toWx;
 
-// The strips' colours; the idle buttons use the same ones, so only their icons and captions
-// stand out against the strip.
-struct StripColours {
-    std::uint32_t fill;
-    std::uint32_t rule;
-};
-constexpr StripColours lightStrip{0xEFEFEF, 0xD8D8D8};
-constexpr StripColours darkStrip{0x1B1B1B, 0x2A2A2A};
-constexpr std::uint32_t versionTextColour = 0x636363;
-constexpr std::uint32_t editorBackground = 0xA38585;
-
-const StripColours& stripColours() {
-    return tsButton::DesktopIsDark() ? darkStrip : lightStrip;
-}
+// The window's design, in content coordinates: the toolbar strip across the top, the page
+// panel under it, the footer strip across the bottom with the version line at its right.
+constexpr AnchorSize tabPanelDesignSize{1024, 40};
+constexpr AnchorSize footerDesignSize{1024, 29};
+constexpr int footerTop = 739;
+constexpr AnchorRect pagePanelDesign{0, tabPanelDesignSize.height, 1024, 700};
+constexpr AnchorRect versionLabelDesign{591, 743 - footerTop, 422, 20};
+constexpr int versionLabelPoints = 11;
+constexpr int toolbarButtonTop = 1;
+constexpr int toolbarButtonHeight = 38;
+constexpr int maximumClientSide = 32000;
+constexpr int textAreaPoints = 14;
 
 // A drawable area that never takes the keyboard focus.
 class Canvas : public wxWindow {
@@ -54,46 +51,95 @@ AnchorRect rectOf(const wxWindow* w) {
 }
 } // namespace
 
+// One toolbar button's own design values; what all seven share is in createToolbarButton.
+// The defaults are those of the five command buttons at the right.
 struct ToolbarButtonDesign {
     tsButton* Window_Main::*member;
     const char* name;
     const char* caption;
     int left;
-    int width;
-    unsigned side;
-    ButtonModel::Type type;
-    bool pressed;
-    int menuStyle;
-    int borderStyle;
-    int textSize;
-    int captionDeltaX;
-    bool enabled;
+    int width = 80;
+    unsigned side = Anchor::Right;
+    ButtonModel::Type type = ButtonModel::Type::Normal;
+    bool pressed = false;
+    ButtonModel::MenuIndicator menuStyle = ButtonModel::MenuIndicator::None;
+    ButtonModel::Border borderStyle = ButtonModel::Border::None;
+    int textSize = 0;
+    int captionDeltaX = 26;
+    bool enabled = true;
     const wxBitmapBundle& (*icon)();
     void (MainCommands::*action)();
 };
 
 namespace {
 using Type = ButtonModel::Type;
-// In creation order. All sit at top 1 with height 38 on the toolbar strip.
+using Menu = ButtonModel::MenuIndicator;
+using Border = ButtonModel::Border;
+// In creation order: the two view buttons at the left end of the strip, which show their
+// side lines and larger captions, and the command buttons that keep their distance from the
+// right edge; the three that open a menu show a triangle.
 const ToolbarButtonDesign toolbarButtons[] = {
-    {&Window_Main::tsButton_Open, "tsButton_Open", "Open", 599, 80, Anchor::Right, Type::Normal,
-     false, 1, 0, 0, 26, true, &ToolbarIcons::open_16, &MainCommands::tsButton_Open_Action},
-    {&Window_Main::tsButton_Editor, "tsButton_Editor", "Editor", 1, 129, Anchor::Left, Type::Sticky,
-     true, 0, 3, 16, 28, true, &ToolbarIcons::Editor_16, &MainCommands::tsButton_Editor_Action},
-    {&Window_Main::tsButton_Preview, "tsButton_Preview", "Preview", 130, 129, Anchor::Left,
-     Type::Sticky, false, 0, 3, 16, 28, true, &ToolbarIcons::preview_18,
-     &MainCommands::tsButton_Preview_Action},
-    {&Window_Main::tsButton_Save, "tsButton_Save", "Save", 684, 80, Anchor::Right, Type::Normal,
-     false, 1, 0, 0, 26, true, &ToolbarIcons::save_16, &MainCommands::tsButton_Save_Action},
-    {&Window_Main::tsButton_Print, "tsButton_Print", "Print", 769, 80, Anchor::Right, Type::Normal,
-     false, 0, 0, 0, 26, false, &ToolbarIcons::print_16, &MainCommands::tsButton_Print_Action},
-    {&Window_Main::tsButton_Clear, "tsButton_Clear", "Clear", 854, 80, Anchor::Right, Type::Normal,
-     false, 0, 0, 0, 26, true, &ToolbarIcons::clear_16, &MainCommands::tsButton_Clear_Action},
-    {&Window_Main::tsButton_Help, "tsButton_Help", "Help", 939, 80, Anchor::Right, Type::Normal,
-     false, 1, 0, 0, 26, true, &ToolbarIcons::help_16, &MainCommands::tsButton_Help_Action},
+    {.member = &Window_Main::tsButton_Open,
+     .name = "tsButton_Open",
+     .caption = "Open",
+     .left = 599,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::open_16,
+     .action = &MainCommands::tsButton_Open_Action},
+    {.member = &Window_Main::tsButton_Editor,
+     .name = "tsButton_Editor",
+     .caption = "Editor",
+     .left = 1,
+     .width = 129,
+     .side = Anchor::Left,
+     .type = Type::Sticky,
+     .pressed = true,
+     .borderStyle = Border::SideLines,
+     .textSize = 16,
+     .captionDeltaX = 28,
+     .icon = &ToolbarIcons::Editor_16,
+     .action = &MainCommands::tsButton_Editor_Action},
+    {.member = &Window_Main::tsButton_Preview,
+     .name = "tsButton_Preview",
+     .caption = "Preview",
+     .left = 130,
+     .width = 129,
+     .side = Anchor::Left,
+     .type = Type::Sticky,
+     .borderStyle = Border::SideLines,
+     .textSize = 16,
+     .captionDeltaX = 28,
+     .icon = &ToolbarIcons::preview_18,
+     .action = &MainCommands::tsButton_Preview_Action},
+    {.member = &Window_Main::tsButton_Save,
+     .name = "tsButton_Save",
+     .caption = "Save",
+     .left = 684,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::save_16,
+     .action = &MainCommands::tsButton_Save_Action},
+    // Nothing to print until the preview has been shown.
+    {.member = &Window_Main::tsButton_Print,
+     .name = "tsButton_Print",
+     .caption = "Print",
+     .left = 769,
+     .enabled = false,
+     .icon = &ToolbarIcons::print_16,
+     .action = &MainCommands::tsButton_Print_Action},
+    {.member = &Window_Main::tsButton_Clear,
+     .name = "tsButton_Clear",
+     .caption = "Clear",
+     .left = 854,
+     .icon = &ToolbarIcons::clear_16,
+     .action = &MainCommands::tsButton_Clear_Action},
+    {.member = &Window_Main::tsButton_Help,
+     .name = "tsButton_Help",
+     .caption = "Help",
+     .left = 939,
+     .menuStyle = Menu::TriangleDown,
+     .icon = &ToolbarIcons::help_16,
+     .action = &MainCommands::tsButton_Help_Action},
 };
-constexpr AnchorSize tabPanelDesignSize{1024, 40};
-constexpr AnchorSize footerDesignSize{1024, 29};
 
 // The narrowest strip on which the right-hand buttons keep the gap they have among
 // themselves from the left-hand ones.
@@ -146,7 +192,7 @@ Window_Main::Window_Main()
     MainMenuBar::attachTo(this);
     SetClientSize(designSize.width, designSize.height);
     SetMinClientSize(wxSize(minimumSize.width, minimumSize.height));
-    SetMaxClientSize(wxSize(32000, 32000));
+    SetMaxClientSize(wxSize(maximumClientSide, maximumClientSide));
     CentreOnScreen(wxBOTH);
 
     createControls();
@@ -172,26 +218,32 @@ Window_Main::Window_Main()
 }
 
 Window_Main::~Window_Main() {
-    if (shared == this)
-        shared = nullptr;
+    // A window deleted without Destroy() (wx does so for frames left at exit) lets go here.
+    letGo();
     // A preview view that was never made is no child window: nothing else deletes it.
     if (!previewCreated_)
         delete HTMLViewer1;
-    // The menu bar is shared and must outlive this window.
-    MainMenuBar::releaseFrom(this);
 }
 
 bool Window_Main::Destroy() {
+    // At once, not when wx deletes the window at idle time: a use of the shared instance in
+    // between must build a new window, and the shared menu bar must not go with this one.
+    letGo();
+    return wxFrame::Destroy();
+}
+
+void Window_Main::letGo() {
     if (shared == this)
         shared = nullptr;
     MainMenuBar::releaseFrom(this);
-    return wxFrame::Destroy();
 }
 
 void Window_Main::createControls() {
     const AnchorSize window = designSize;
 
-    PagePanel1 = new wxSimplebook(this, wxID_ANY, wxPoint(0, 40), wxSize(1024, 700));
+    const wxSize pageSize(pagePanelDesign.width, pagePanelDesign.height);
+    PagePanel1 =
+        new wxSimplebook(this, wxID_ANY, wxPoint(pagePanelDesign.x, pagePanelDesign.y), pageSize);
     PagePanel1->SetName("PagePanel1");
     anchor(PagePanel1, Anchor::All, window);
 
@@ -201,18 +253,18 @@ void Window_Main::createControls() {
     // does not compete with the editor's start.
     HTMLViewer1 = wxWebView::New(wxWebViewBackendDefault);
 
-    TextArea1 = new wxTextCtrl(PagePanel1, wxID_ANY, "", wxDefaultPosition, wxSize(1024, 700),
+    TextArea1 = new wxTextCtrl(PagePanel1, wxID_ANY, "", wxDefaultPosition, pageSize,
                                wxTE_MULTILINE | wxBORDER_NONE);
     TextArea1->SetName("TextArea1");
-    TextArea1->SetBackgroundColour(*wxWHITE);
-    TextArea1->SetForegroundColour(*wxBLACK);
+    TextArea1->SetBackgroundColour(toWx(Palette::textAreaFill));
+    TextArea1->SetForegroundColour(toWx(Palette::textAreaText));
     TextArea1->SetFont(
-        wxFont(wxFontInfo(14).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
+        wxFont(wxFontInfo(textAreaPoints).Family(wxFONTFAMILY_TELETYPE).FaceName("Courier New")));
 #if wxUSE_SPELLCHECK
     TextArea1->EnableProofCheck(wxTextProofOptions::Default());
 #endif // Debian's wx 3.2 is built without a spell checker; the area then has none.
 
-    Pellam1 = new Pellam(PagePanel1, wxID_ANY, wxDefaultPosition, wxSize(1024, 700));
+    Pellam1 = new Pellam(PagePanel1, wxID_ANY, wxDefaultPosition, pageSize);
     Pellam1->SetName("Pellam1");
     Pellam1->ckAllowSource = true;
     Pellam1->ckIsReadOnly = false;
@@ -221,7 +273,7 @@ void Window_Main::createControls() {
     Pellam1->ckToolbar = "";
     Pellam1->ckLanguage = "";
     Pellam1->rawHTML = "";
-    Pellam1->SetBackgroundColour(rgb(editorBackground));
+    Pellam1->SetBackgroundColour(toWx(Palette::editorBackground));
     Pellam1->ckReady = [this](const std::string& v) { Pellam1_ckReady(v); };
     Pellam1->ckDataChanged = [this](const std::string& html) { Pellam1_ckDataChanged(html); };
 
@@ -229,7 +281,8 @@ void Window_Main::createControls() {
     PagePanel1->AddPage(TextArea1, "");
     PagePanel1->SetSelection(0);
 
-    Canvas_TabPanel = new Canvas(this, wxPoint(0, 0), wxSize(1024, 40));
+    Canvas_TabPanel = new Canvas(this, wxPoint(0, 0),
+                                 wxSize(tabPanelDesignSize.width, tabPanelDesignSize.height));
     Canvas_TabPanel->SetName("Canvas_TabPanel");
     Canvas_TabPanel->SetBackgroundStyle(wxBG_STYLE_PAINT);
     anchor(Canvas_TabPanel, Anchor::Left | Anchor::Top | Anchor::Right, window);
@@ -239,43 +292,46 @@ void Window_Main::createControls() {
     for (const auto& design : toolbarButtons)
         createToolbarButton(design);
 
-    Canvas_footer = new Canvas(this, wxPoint(0, 739), wxSize(1024, 29));
+    Canvas_footer = new Canvas(this, wxPoint(0, footerTop),
+                               wxSize(footerDesignSize.width, footerDesignSize.height));
     Canvas_footer->SetName("Canvas_footer");
     anchor(Canvas_footer, Anchor::Left | Anchor::Right | Anchor::Bottom, window);
     Canvas_footer->Bind(wxEVT_PAINT, &Window_Main::Canvas_footer_Paint, this);
     Canvas_footer->Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(Canvas_footer); });
 
-    // 591, 743 in window coordinates.
-    Label_Version1 = new wxStaticText(Canvas_footer, wxID_ANY, "", wxPoint(591, 743 - 739),
-                                      wxSize(422, 20), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    // Its text comes when the window opens (Label_Version1_Opening).
+    Label_Version1 = new wxStaticText(Canvas_footer, wxID_ANY, "",
+                                      wxPoint(versionLabelDesign.x, versionLabelDesign.y),
+                                      wxSize(versionLabelDesign.width, versionLabelDesign.height),
+                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     Label_Version1->SetName("Label_Version1");
-    Label_Version1->SetForegroundColour(rgb(versionTextColour));
+    Label_Version1->SetForegroundColour(toWx(Palette::versionLine));
     wxFont labelFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    labelFont.SetPointSize(11);
+    labelFont.SetPointSize(versionLabelPoints);
     labelFont.SetWeight(wxFONTWEIGHT_NORMAL);
     labelFont.SetStyle(wxFONTSTYLE_NORMAL);
     labelFont.SetUnderlined(false);
     Label_Version1->SetFont(labelFont);
-    Label_Version1->SetLabel("Veltrane's Zelmora HTML Editor");
     anchor(Label_Version1, Anchor::Right | Anchor::Bottom, footerDesignSize);
 }
 
 tsButton* Window_Main::createToolbarButton(const ToolbarButtonDesign& d) {
-    auto* b = new tsButton(Canvas_TabPanel, wxID_ANY, wxPoint(d.left, 1), wxSize(d.width, 38));
+    auto* b = new tsButton(Canvas_TabPanel, wxID_ANY, wxPoint(d.left, toolbarButtonTop),
+                           wxSize(d.width, toolbarButtonHeight));
     this->*d.member = b;
     b->SetName(d.name);
     b->Icon = d.icon();
 
     b->BorderWidth(1);
     b->ArcSize = 0;
-    b->CaptionAlign = 1;
-    b->CaptionPlacement = 0;
+    b->CaptionAlign = ButtonModel::Align::Left;
+    b->CaptionPlacement = ButtonModel::Placement::Centre;
     b->CaptionDeltaY = 0;
     b->TextFont = "System";
     b->Bold = false;
     b->AutoTextColor = false;
-    b->IconAlign = 1;
-    b->IconPlacement = 0;
+    b->IconAlign = ButtonModel::Align::Left;
+    b->IconPlacement = ButtonModel::Placement::Centre;
     b->IconDeltaX = 4;
     b->IconDeltaY = 0;
     b->ScaleIcon = false;
@@ -286,16 +342,16 @@ tsButton* Window_Main::createToolbarButton(const ToolbarButtonDesign& d) {
     b->DarkModeSupport(ButtonModel::Mode::Auto);
     b->HasBackgroundColor = true;
     b->mCurrentBackgroundColor = 0x000000;
-    b->BorderColor = b->BorderColorHover = b->BorderColorPressed = lightStrip.rule;
-    b->BorderColorDk = b->BorderColorHoverDk = b->BorderColorPressedDk = darkStrip.rule;
-    b->TextColor = b->TextColorPressed = 0x636363;
-    b->TextColorDk = b->TextColorPressedDk = 0xE4E4E4;
-    b->BackgroundColor = lightStrip.fill;
-    b->BackgroundColorDk = darkStrip.fill;
-    b->BackgroundColorHover = 0xF4F4F4;
-    b->BackgroundColorHoverDk = 0x000000;
-    b->BackgroundColorPressed = b->BackgroundColorToggle = 0xFFFFFF;
-    b->BackgroundColorPressedDk = b->BackgroundColorToggleDk = 0x3D3D3D;
+    b->BorderColor = b->BorderColorHover = b->BorderColorPressed = Palette::stripRule.light;
+    b->BorderColorDk = b->BorderColorHoverDk = b->BorderColorPressedDk = Palette::stripRule.dark;
+    b->TextColor = b->TextColorPressed = Palette::toolbarCaption.light;
+    b->TextColorDk = b->TextColorPressedDk = Palette::toolbarCaption.dark;
+    b->BackgroundColor = Palette::stripFill.light;
+    b->BackgroundColorDk = Palette::stripFill.dark;
+    b->BackgroundColorHover = Palette::toolbarFaceHover.light;
+    b->BackgroundColorHoverDk = Palette::toolbarFaceHover.dark;
+    b->BackgroundColorPressed = b->BackgroundColorToggle = Palette::toolbarFacePressed.light;
+    b->BackgroundColorPressedDk = b->BackgroundColorToggleDk = Palette::toolbarFacePressed.dark;
 
     b->Caption(d.caption);
     b->ButtonType = d.type;
@@ -370,18 +426,17 @@ void Window_Main::Pellam1_ckDataChanged(const std::string&) {
 void Window_Main::Canvas_TabPanel_Paint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(Canvas_TabPanel);
     const wxSize size = Canvas_TabPanel->GetClientSize();
-    const StripColours& colours = stripColours();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(rgb(colours.fill)));
+    dc.SetBrush(wxBrush(toWx(Palette::stripFill)));
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetPen(wxPen(rgb(colours.rule), 1));
+    dc.SetPen(wxPen(toWx(Palette::stripRule), 1));
     dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
 }
 
 void Window_Main::Canvas_footer_Paint(wxPaintEvent&) {
     wxPaintDC dc(Canvas_footer);
     const wxSize size = Canvas_footer->GetClientSize();
-    dc.SetPen(wxPen(rgb(stripColours().rule), 1));
+    dc.SetPen(wxPen(toWx(Palette::stripRule), 1));
     dc.DrawLine(0, 0, size.x, 0);
 }
 
@@ -393,7 +448,7 @@ void Window_Main::Label_Version1_Opening() {
 void Window_Main::Opening() {
     Pellam1->ckIsReadOnly = false;
     Pellam1->ckAllowSource = true;
-    Pellam1->ckSkin = tsButton::DesktopIsDark() ? "moono-dark" : "moono-lisa";
+    Pellam1->ckSkin = Appearance::editorSkin(Appearance::isDark());
     Pellam1->reloadEditor("");
 }
 

@@ -74,6 +74,8 @@ public:
 private:
     Window_Main();
 
+    /// Forgets the shared instance and hands back the shared menu bar.
+    void letGo();
     void createControls();
     tsButton* createToolbarButton(const struct ToolbarButtonDesign& design);
     void anchor(wxWindow* control, unsigned anchors, AnchorSize designParent);

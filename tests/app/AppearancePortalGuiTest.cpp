@@ -5,6 +5,7 @@
 
 #include "App.h"
 #include "AppearanceFollower.h"
+#include "AppearanceWx.h"
 #include "EventWait.h"
 #include "WindowGrab.h"
 #include "Window_Main.h"
@@ -110,7 +111,7 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
     DebugLog::Capture log;
     AppearanceFollower follower(&App::AppearanceChanged);
     // Read at start: the desktop prefers dark, so the window opens dark.
-    EXPECT_TRUE(AppearanceFollower::isDark());
+    EXPECT_TRUE(Appearance::isDark());
     Window_Main* window = Window_Main::instance();
     ASSERT_TRUE(
         waitUntil([&] { return readyLines(log) >= 1 && !window->Pellam1->ckSkin.empty(); }));
@@ -138,7 +139,7 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
         ASSERT_TRUE(waitUntil(
             [&] { return window->Pellam1->ckSkin == step.skin && readyLines(log) > readyBefore; }));
         EXPECT_EQ(readyLines(log), readyBefore + 1);
-        EXPECT_EQ(AppearanceFollower::isDark(), step.dark);
+        EXPECT_EQ(Appearance::isDark(), step.dark);
         EXPECT_EQ(evaluate(window, "CKEDITOR.skinName"), step.skin);
         EXPECT_NE(evaluate(window, "CKEDITOR.instances[Object.keys(CKEDITOR.instances)[0]]"
                                    ".getData()")

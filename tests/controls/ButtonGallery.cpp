@@ -70,7 +70,7 @@ void putInto(tsButton* b, Look look) {
 void toolbarDesign(tsButton* b, bool dark) {
     b->DarkModeSupport(dark ? tsButton::Mode::Dark : static_cast<tsButton::Mode>(2));
     b->HasBackgroundColor = true;
-    b->CaptionAlign = 1;
+    b->CaptionAlign = tsButton::Align::Left;
     b->CaptionDeltaX = 26;
     b->IconDeltaX = 4;
     b->BorderColor = b->BorderColorHover = b->BorderColorPressed = 0xD8D8D8;
@@ -89,22 +89,23 @@ struct ToolbarButton {
     const char* caption;
     int width;
     bool view;
-    int menuStyle;
+    tsButton::MenuIndicator menuStyle;
     Look look;
     wxColour icon;
 };
 
 void toolbarRow(wxWindow* frame, int top, bool dark) {
+    using M = tsButton::MenuIndicator;
     auto* strip = new ColourStrip(frame, dark ? wxColour(0x1B, 0x1B, 0x1B) : rgb(0xEFEFEF),
                                   wxPoint(0, top), wxSize(1024, 40));
     const ToolbarButton buttons[] = {
-        {"Editor", 129, true, 0, Look::Pressed, rgb(0x2E7D32)},
-        {"Preview", 129, true, 0, Look::Idle, rgb(0x1565C0)},
-        {"Open", 80, false, 1, Look::Hover, rgb(0xEF6C00)},
-        {"Save", 80, false, 1, Look::Held, rgb(0x6A1B9A)},
-        {"Print", 80, false, 0, Look::Disabled, rgb(0x37474F)},
-        {"Clear", 80, false, 0, Look::Idle, rgb(0xC62828)},
-        {"Help", 80, false, 1, Look::Idle, rgb(0x00838F)},
+        {"Editor", 129, true, M::None, Look::Pressed, rgb(0x2E7D32)},
+        {"Preview", 129, true, M::None, Look::Idle, rgb(0x1565C0)},
+        {"Open", 80, false, M::TriangleDown, Look::Hover, rgb(0xEF6C00)},
+        {"Save", 80, false, M::TriangleDown, Look::Held, rgb(0x6A1B9A)},
+        {"Print", 80, false, M::None, Look::Disabled, rgb(0x37474F)},
+        {"Clear", 80, false, M::None, Look::Idle, rgb(0xC62828)},
+        {"Help", 80, false, M::TriangleDown, Look::Idle, rgb(0x00838F)},
     };
     int x = 1;
     for (const ToolbarButton& design : buttons) {
@@ -116,7 +117,7 @@ void toolbarRow(wxWindow* frame, int top, bool dark) {
         b->Icon = badge(design.icon);
         b->MenuStyle = design.menuStyle;
         if (design.view) {
-            b->BorderStyle = 3;
+            b->BorderStyle = tsButton::Border::SideLines;
             b->TextSize = 16;
             b->CaptionDeltaX = 28;
             b->ButtonType = tsButton::Type::Sticky;
@@ -132,25 +133,30 @@ void toolbarRow(wxWindow* frame, int top, bool dark) {
 }
 
 void defaultRow(wxWindow* frame, int top, bool dark) {
+    using M = tsButton::MenuIndicator;
     auto* strip = new ColourStrip(frame, dark ? wxColour(0x26, 0x26, 0x26) : rgb(0xF8F8F8),
                                   wxPoint(0, top), wxSize(1024, 50));
     struct Item {
         const char* caption;
         Look look;
-        int menuStyle;
+        tsButton::MenuIndicator menuStyle;
     };
-    const Item items[] = {{"idle", Look::Idle, 0},         {"hover", Look::Hover, 0},
-                          {"held", Look::Held, 0},         {"pressed", Look::Pressed, 0},
-                          {"disabled", Look::Disabled, 0}, {"chevron", Look::Idle, 2},
-                          {"triangle", Look::Hover, 3},    {"menu", Look::Held, 1}};
+    const Item items[] = {{"idle", Look::Idle, M::None},
+                          {"hover", Look::Hover, M::None},
+                          {"held", Look::Held, M::None},
+                          {"pressed", Look::Pressed, M::None},
+                          {"disabled", Look::Disabled, M::None},
+                          {"chevron", Look::Idle, M::ChevronDown},
+                          {"triangle", Look::Hover, M::TriangleRight},
+                          {"menu", Look::Held, M::TriangleDown}};
     int x = 8;
     for (const Item& item : items) {
         auto* b = new tsButton(strip, wxID_ANY, wxPoint(x, 6), wxSize(118, 38));
         b->DarkModeSupport(dark ? tsButton::Mode::Dark : static_cast<tsButton::Mode>(2));
         b->HasBackgroundColor = true;
-        b->BorderStyle = 2;
+        b->BorderStyle = tsButton::Border::RoundedRectangle;
         b->ArcSize = 10;
-        b->CaptionAlign = 2;
+        b->CaptionAlign = tsButton::Align::Right;
         b->IconDeltaX = 6;
         b->Caption(item.caption);
         b->MenuStyle = item.menuStyle;

@@ -2,6 +2,7 @@
 // its disabled fade, the transparency over the strip, icons built from data, and real clicks
 // through the X input simulator.
 
+#include "AppearanceWx.h"
 #include "ButtonScreen.h"
 #include "EventWait.h"
 #include "tsButton.h"
@@ -50,13 +51,13 @@ protected:
     static constexpr Color borderDark = 0xEEAA00;
 
     void SetUp() override {
-        tsButton::OverrideDesktopDark(false);
+        Appearance::overrideForTesting(false);
         frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(0, 0), wxSize(500, 120));
         strip = new ColourStrip(frame, wx(stripLight), wxPoint(0, 0), wxSize(500, 120));
         button = new tsButton(strip, wxID_ANY, wxPoint(20, 10), wxSize(120, 38));
         button->Caption("");
         button->HasBackgroundColor = true;
-        button->BorderStyle = 1;
+        button->BorderStyle = tsButton::Border::Rectangle;
         button->BackgroundColor = faceLight;
         button->BackgroundColorDk = faceDark;
         button->BorderColor = borderLight;
@@ -69,7 +70,7 @@ protected:
     void TearDown() override {
         frame->Destroy();
         drainEvents();
-        tsButton::OverrideDesktopDark(std::nullopt);
+        Appearance::overrideForTesting(std::nullopt);
     }
 
     /// Repaints and waits until the screen shows `expected` at (x, y) of the button.
@@ -109,17 +110,17 @@ TEST_F(ButtonOnScreen, paintsFaceAndBorderInTheLightSet) {
 }
 
 TEST_F(ButtonOnScreen, paintsFaceAndBorderInTheDarkSetWhenTheDesktopIsDark) {
-    tsButton::OverrideDesktopDark(true);
+    Appearance::overrideForTesting(true);
     EXPECT_EQ(describe(settlePixel(60, 30, wx(faceDark))), describe(wx(faceDark)));
     EXPECT_EQ(describe(pixel(0, 19)), describe(wx(borderDark)));
 
-    tsButton::OverrideDesktopDark(false); // asked again at the next paint
+    Appearance::overrideForTesting(false); // asked again at the next paint
     EXPECT_EQ(describe(settlePixel(60, 30, wx(faceLight))), describe(wx(faceLight)));
 }
 
 TEST_F(ButtonOnScreen, letsTheStripShowThroughWithoutABackground) {
     button->HasBackgroundColor = false;
-    button->BorderStyle = 0;
+    button->BorderStyle = tsButton::Border::None;
     EXPECT_EQ(describe(settlePixel(60, 30, wx(stripLight))), describe(wx(stripLight)));
 }
 

@@ -320,8 +320,8 @@ TEST(ButtonProperties, aNewButtonHasTheDesignDefaults) {
     EXPECT_TRUE(b.Visible());
     EXPECT_FALSE(b.Pressed());
     EXPECT_EQ(b.ButtonType, Type::Normal);
-    EXPECT_EQ(b.CaptionAlign, 2);
-    EXPECT_EQ(b.IconAlign, 1);
+    EXPECT_EQ(b.CaptionAlign, ButtonModel::Align::Right);
+    EXPECT_EQ(b.IconAlign, ButtonModel::Align::Left);
     EXPECT_EQ(b.PercentOfButtonHeight, 75);
     EXPECT_EQ(b.TextFont, "System");
     EXPECT_EQ(b.BackgroundColor, Color(0xFFFFFF));
@@ -372,7 +372,7 @@ TEST(ButtonLifecycle, openingBuildsIconsResetsTheStateAndRaisesOpenLast) {
 TEST(ButtonLifecycle, anInvisibleButtonLogsAndPaintsNothingButStillRaisesPaint) {
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.BorderStyle = 1;
+    b.BorderStyle = ButtonModel::Border::Rectangle;
     b.Visible(false);
     RecordingSurface g(80, 38);
     int paints = 0;

@@ -25,9 +25,9 @@ RecordingSurface paint(HostedButton& b, double w = W, double h = H) {
 TEST(ButtonFace, captionBelowTheFaceShortensFaceAndBorderButNotTheSideLines) {
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.CaptionPlacement = 3;
+    b.CaptionPlacement = ButtonModel::Placement::BelowFace;
     b.CaptionDeltaY = 2;
-    b.BorderStyle = 1;
+    b.BorderStyle = ButtonModel::Border::Rectangle;
     RecordingSurface g = paint(b);
     const double face = H - 16 - 2;
     EXPECT_EQ(b.faceHeight(), face);
@@ -36,7 +36,7 @@ TEST(ButtonFace, captionBelowTheFaceShortensFaceAndBorderButNotTheSideLines) {
     // The caption's block bottom sits on the control's bottom edge.
     EXPECT_EQ(g.opsOfKind("text").at(0).from.y, H - 16 + 2 + 16 - 4);
 
-    b.BorderStyle = 3;
+    b.BorderStyle = ButtonModel::Border::SideLines;
     RecordingSurface lines = paint(b);
     const auto l = lines.opsOfKind("line");
     ASSERT_EQ(l.size(), 2u);
@@ -49,7 +49,7 @@ TEST(ButtonFace, captionBelowTheFaceShortensFaceAndBorderButNotTheSideLines) {
 TEST(ButtonFace, roundedStyleWithZeroArcsFillsAndStrokesARoundedRectangle) {
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.BorderStyle = 2;
+    b.BorderStyle = ButtonModel::Border::RoundedRectangle;
     b.BorderWidth(2);
     RecordingSurface g = paint(b);
     ASSERT_EQ(g.opsOfKind("fillRoundRect").size(), 1u);
@@ -75,8 +75,8 @@ TEST(ButtonFace, noBackgroundMeansNoFillAndTheLastBackgroundColourIsKept) {
 TEST(ButtonFace, paintsFaceThenBorderThenIconThenCaptionThenIndicator) {
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.BorderStyle = 1;
-    b.MenuStyle = 1;
+    b.BorderStyle = ButtonModel::Border::Rectangle;
+    b.MenuStyle = ButtonModel::MenuIndicator::TriangleDown;
     b.icon = std::make_shared<FakePicture>(16, 16);
     RecordingSurface g = paint(b);
     std::vector<std::string> kinds;
@@ -157,8 +157,8 @@ TEST_P(StateColours, faceBorderAndCaptionFollowTheStateAndTheAppearance) {
     const ColourCase& c = GetParam();
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.BorderStyle = 1;
-    b.MenuStyle = 2;
+    b.BorderStyle = ButtonModel::Border::Rectangle;
+    b.MenuStyle = ButtonModel::MenuIndicator::ChevronDown;
     b.desktopDark = c.dark;
     enter(b, c.state);
     RecordingSurface g = paint(b);
@@ -194,7 +194,7 @@ TEST(ButtonColours, heldStickyShowsPressedFaceWithNormalCaptionUntilLatched) {
 TEST(ButtonColours, hoveredLatchedButtonShowsToggleFaceAndPressedBorder) {
     HostedButton b;
     b.HasBackgroundColor = true;
-    b.BorderStyle = 1;
+    b.BorderStyle = ButtonModel::Border::Rectangle;
     b.BorderColorHover = 0x00FF00;
     b.BorderColorPressed = 0x0000FF;
     enter(b, State::HoverLatched);
@@ -284,8 +284,8 @@ TEST(ButtonIcon, isPlacedByAlignmentAndPlacementWithDeltasAndBorderInset) {
         b.BorderWidth(2);
         b.IconDeltaX = 4;
         b.IconDeltaY = -1;
-        b.IconAlign = c.align;
-        b.IconPlacement = c.placement;
+        b.IconAlign = static_cast<ButtonModel::Align>(c.align);
+        b.IconPlacement = static_cast<ButtonModel::Placement>(c.placement);
         RecordingSurface g = paint(b);
         EXPECT_EQ(g.opsOfKind("picture").at(0).rect, (RectD{c.x, c.y, 16, 16}))
             << "align " << c.align << " placement " << c.placement;
@@ -360,9 +360,9 @@ TEST(ButtonCaption, xFollowsAlignmentDeltaAndMenuIndicatorRoom) {
     for (const CaptionCase& c : cases) {
         HostedButton b;
         b.Caption("Open");
-        b.CaptionAlign = c.align;
+        b.CaptionAlign = static_cast<ButtonModel::Align>(c.align);
         b.CaptionDeltaX = c.deltaX;
-        b.MenuStyle = c.menuStyle;
+        b.MenuStyle = static_cast<ButtonModel::MenuIndicator>(c.menuStyle);
         EXPECT_EQ(paint(b).opsOfKind("text").at(0).from.x, c.x)
             << "align " << c.align << " delta " << c.deltaX << " menu " << c.menuStyle;
     }
@@ -378,7 +378,7 @@ TEST(ButtonCaption, baselineFollowsPlacementAndDeltaY) {
                           Case{2, H - 16 + 1 + 16 - 4}, Case{9, 0}}) {
         HostedButton b;
         b.CaptionDeltaY = 1;
-        b.CaptionPlacement = c.placement;
+        b.CaptionPlacement = static_cast<ButtonModel::Placement>(c.placement);
         EXPECT_EQ(paint(b).opsOfKind("text").at(0).from.y, c.y) << c.placement;
     }
 }
@@ -394,7 +394,7 @@ TEST(ButtonMenuIndicator, drawsTheThreeFiguresAtTheRightEdge) {
 
     RecordingSurface down(W, H);
     down.setColor(ink);
-    ButtonPainter::drawMenuIndicator(down, 1, 1);
+    ButtonPainter::drawMenuIndicator(down, ButtonModel::MenuIndicator::TriangleDown, 1);
     ASSERT_EQ(down.ops.size(), 1u);
     EXPECT_EQ(down.ops[0].figure.segments,
               (std::vector<Seg>{{{0, 0}, {3, 3}}, {{3, 3}, {6, 0}}, {{6, 0}, {0, 0}}}));
@@ -406,7 +406,7 @@ TEST(ButtonMenuIndicator, drawsTheThreeFiguresAtTheRightEdge) {
     EXPECT_TRUE(down.ops[0].antialias);
 
     RecordingSurface chevron(W, H);
-    ButtonPainter::drawMenuIndicator(chevron, 2, 1);
+    ButtonPainter::drawMenuIndicator(chevron, ButtonModel::MenuIndicator::ChevronDown, 1);
     const double x0 = W - 1 - 11;
     const double y0 = H / 2 - 2;
     ASSERT_EQ(chevron.ops.size(), 2u);
@@ -417,7 +417,7 @@ TEST(ButtonMenuIndicator, drawsTheThreeFiguresAtTheRightEdge) {
     EXPECT_EQ(chevron.ops[0].penSize, 1);
 
     RecordingSurface right(W, H);
-    ButtonPainter::drawMenuIndicator(right, 3, 2);
+    ButtonPainter::drawMenuIndicator(right, ButtonModel::MenuIndicator::TriangleRight, 2);
     ASSERT_EQ(right.ops.size(), 1u);
     EXPECT_EQ(right.ops[0].figure.segments,
               (std::vector<Seg>{{{0, 0}, {0, 6}}, {{0, 6}, {3, 3}}, {{3, 3}, {0, 0}}}));
@@ -425,7 +425,7 @@ TEST(ButtonMenuIndicator, drawsTheThreeFiguresAtTheRightEdge) {
 
     for (int none : {0, 4}) {
         RecordingSurface nothing(W, H);
-        ButtonPainter::drawMenuIndicator(nothing, none, 1);
+        ButtonPainter::drawMenuIndicator(nothing, static_cast<ButtonModel::MenuIndicator>(none), 1);
         EXPECT_TRUE(nothing.ops.empty()) << none;
     }
 }
@@ -433,14 +433,14 @@ TEST(ButtonMenuIndicator, drawsTheThreeFiguresAtTheRightEdge) {
 TEST(ButtonMenuIndicator, restoresTheAntialiasingFlag) {
     RecordingSurface g(W, H);
     g.aa = false;
-    ButtonPainter::drawMenuIndicator(g, 1, 1);
+    ButtonPainter::drawMenuIndicator(g, ButtonModel::MenuIndicator::TriangleDown, 1);
     EXPECT_FALSE(g.aa);
 }
 
 TEST(ButtonMenuIndicator, usesTheFullHeightEvenWithACaptionBelow) {
     HostedButton b;
-    b.MenuStyle = 1;
-    b.CaptionPlacement = 3;
+    b.MenuStyle = ButtonModel::MenuIndicator::TriangleDown;
+    b.CaptionPlacement = ButtonModel::Placement::BelowFace;
     EXPECT_EQ(paint(b).opsOfKind("figure").at(0).from.y, H / 2);
 }
 

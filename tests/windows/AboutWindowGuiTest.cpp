@@ -5,6 +5,7 @@
 #include "WindowGrab.h"
 #include "Window_About.h"
 
+#include <AppearanceWx.h>
 #include <LinkLabel.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return about->IsShownOnScreen(); }));
     }
     void TearDown() override {
-        tsButton::OverrideDesktopDark(std::nullopt);
+        Appearance::overrideForTesting(std::nullopt);
         if (Window_About::existing())
             Window_About::existing()->Destroy();
         drainEvents();
@@ -153,7 +154,7 @@ TEST_F(AboutWindowTest, hasATitleBarWithACloseBoxOnlyAndCannotBeResized) {
 
 TEST_F(AboutWindowTest, theLinkKeepsOneColourAndShowsNoUnderline) {
     drainEvents();
-    const Color expected = tsButton::DesktopIsDark() ? Color(0x3D8BFF) : Color(0x006BFF);
+    const Color expected = Appearance::isDark() ? Color(0x3D8BFF) : Color(0x006BFF);
     EXPECT_EQ(about->LinkLabel1->LinkColor, expected);
     EXPECT_EQ(about->LinkLabel1->HighlightColor, expected);
     EXPECT_FALSE(about->LinkLabel1->UnderlineLink);
@@ -164,7 +165,7 @@ TEST_F(AboutWindowTest, theLinkKeepsOneColourAndShowsNoUnderline) {
 TEST_F(AboutWindowTest, paintsTheCanvasLightOrDarkAndKeepsLabelsReadable) {
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        tsButton::OverrideDesktopDark(dark);
+        Appearance::overrideForTesting(dark);
         wxSysColourChangedEvent changed;
         about->ProcessWindowEvent(changed);
         drainEvents();

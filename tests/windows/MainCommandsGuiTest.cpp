@@ -217,10 +217,11 @@ TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
         bool create;
         std::string message;
     };
+    using namespace std::string_literals; // keeps the NULs, and counts the bytes itself
     const Case cases[] = {
-        {"binary.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary", 25), true,
+        {"binary.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR binary"s, true,
          "The selected file is not a text file."},
-        {"binary-latin.html", std::string("<p>caf\xE9 binary\0</p>", 17), true,
+        {"binary-latin.html", "<p>caf\xE9 binary\0</p>"s, true,
          "The selected file is not a text file."},
         {"gone.html", "", false,
          "The file \u201Cgone.html\u201D could not be opened: No such file or directory."},

@@ -7,6 +7,7 @@
 #include "Window_Main.h"
 
 #include <AppPaths.h>
+#include <AppearanceWx.h>
 #include <DebugLog.h>
 #include <MainMenuBar.h>
 #include <Pellam.h>
@@ -90,7 +91,7 @@ TEST_F(MainWindowTest, startsWithTheEditorReadyInTheDesktopsSkin) {
     EXPECT_EQ(window->Pellam1->ckVersion().rfind(ckeditorVersion, 0), 0u);
     EXPECT_FALSE(window->Pellam1->ckIsReadOnly);
     EXPECT_TRUE(window->Pellam1->ckAllowSource);
-    const bool dark = tsButton::DesktopIsDark();
+    const bool dark = Appearance::isDark();
     if (forcedDarkByEnvironment()) {
         EXPECT_TRUE(dark);
     }
@@ -114,16 +115,17 @@ TEST_F(MainWindowTest, theButtonsStartAsTheToolbarTableSays) {
         const char* caption;
         bool pressed;
         bool enabled;
-        int menuStyle;
+        tsButton::MenuIndicator menuStyle;
     };
+    using M = tsButton::MenuIndicator;
     const Expected buttons[] = {
-        {window->tsButton_Open, "Open", false, true, 1},
-        {window->tsButton_Editor, "Editor", true, true, 0},
-        {window->tsButton_Preview, "Preview", false, true, 0},
-        {window->tsButton_Save, "Save", false, true, 1},
-        {window->tsButton_Print, "Print", false, false, 0},
-        {window->tsButton_Clear, "Clear", false, true, 0},
-        {window->tsButton_Help, "Help", false, true, 1},
+        {window->tsButton_Open, "Open", false, true, M::TriangleDown},
+        {window->tsButton_Editor, "Editor", true, true, M::None},
+        {window->tsButton_Preview, "Preview", false, true, M::None},
+        {window->tsButton_Save, "Save", false, true, M::TriangleDown},
+        {window->tsButton_Print, "Print", false, false, M::None},
+        {window->tsButton_Clear, "Clear", false, true, M::None},
+        {window->tsButton_Help, "Help", false, true, M::TriangleDown},
     };
     for (const auto& e : buttons) {
         SCOPED_TRACE(e.caption);
@@ -241,7 +243,7 @@ TEST_F(MainWindowTest, theTextAreaIsPlainBlackOnWhiteCourier) {
 }
 
 TEST_F(MainWindowTest, theStripsArePaintedInTheAppearancesColours) {
-    const bool dark = tsButton::DesktopIsDark();
+    const bool dark = Appearance::isDark();
     const unsigned fill = dark ? 0x1B1B1B : 0xEFEFEF;
     const unsigned rule = dark ? 0x2A2A2A : 0xD8D8D8;
     window->Raise();

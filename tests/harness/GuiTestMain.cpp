@@ -2,11 +2,10 @@
 // can create frames and web views and wait for their events with waitUntil().
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/log.h>
-
-#include <memory>
 
 namespace {
 class TestApp : public wxApp {

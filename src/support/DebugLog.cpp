@@ -24,7 +24,9 @@ DebugLog::Capture::Capture() : previous_(sink()) {
     sink() = [this](std::string_view line) { lines_.emplace_back(line); };
 }
 
-DebugLog::Capture::~Capture() { sink() = previous_; }
+DebugLog::Capture::~Capture() {
+    sink() = previous_;
+}
 
 int DebugLog::Capture::count(std::string_view line) const {
     return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
