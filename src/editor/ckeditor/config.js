@@ -32,8 +32,16 @@ CKEDITOR.editorConfig = function( config ) {
 		return window.btoa( text );
 	}
 
-	function guarded( html ) {
-		var nonce = newNonce();
+	// A frame's document keeps the policies of every earlier write (document.open starts no
+	// new document), so each frame document keeps its first nonce.
+	var nonces = new WeakMap();
+
+	function guarded( doc, html ) {
+		var nonce = nonces.get( doc );
+		if ( !nonce ) {
+			nonce = newNonce();
+			nonces.set( doc, nonce );
+		}
 		var policy = '<meta http-equiv="Content-Security-Policy" data-cke-temp="1" content="' +
 			"script-src 'nonce-" + nonce + "'; object-src 'none'; frame-src 'none'; child-src 'none'; " +
 			"worker-src 'none'; form-action 'none'; base-uri 'none'" + '">';
@@ -51,7 +59,7 @@ CKEDITOR.editorConfig = function( config ) {
 	proto.write = function( html ) {
 		// Only the editing frame's document carries CKEditor's loader script.
 		if ( typeof html === 'string' && html.indexOf( '<script id="cke_actscrpt"' ) !== -1 ) {
-			html = guarded( html );
+			html = guarded( this.$, html );
 		}
 		return write.call( this, html );
 	};
