@@ -1,6 +1,7 @@
 #include "Pellam.h"
 
 #include "Pellamvw.h"
+#include "WebViewGuard.h"
 
 #include <wx/webview.h>
 
@@ -119,11 +120,14 @@ void Pellam::createPrintView() {
     // Where the container's opening puts it: along the top edge, one pixel high, under the
     // editor view that covers the container.
     const bool opened = opened_;
+    useEphemeralWebData();
     htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr,
                                opened ? wxPoint(0, 0) : wxPoint(0, 312),
                                wxSize(GetClientSize().GetWidth(), 1));
     htmlPrint->Show(opened);
     htmlPrint->Lower();
+    // Nobody clicks in a one-pixel view: it loads print pages and goes nowhere else.
+    keepOnDocument(*htmlPrint, {});
     htmlPrint->Bind(wxEVT_WEBVIEW_LOADED, &Pellam::htmlPrint_DocumentComplete, this);
     printViewStarting_ = true;
 }

@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/webview.h>
 #include <wx/window.h>
 
@@ -99,6 +100,10 @@ void WxWindowServices::setClipboardText(const std::string& text) {
     if (!lock)
         return;
     wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+}
+
+void WxWindowServices::openInBrowser(const std::string& url) {
+    wxLaunchDefaultBrowser(wxString::FromUTF8(url));
 }
 
 void WxWindowServices::printWebView(wxWebView& view) {

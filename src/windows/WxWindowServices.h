@@ -24,6 +24,7 @@ public:
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
     void printWebView(wxWebView& view) override;
+    void openInBrowser(const std::string& url) override;
     /// Pending calls die with this object, so a call never reaches a window that has gone.
     void callLater(int milliseconds, std::function<void()> fn) override;
 
