@@ -30,13 +30,12 @@ using LinkHandler = std::function<void(const std::string&)>;
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isDocumentLoad(uri))
+    if (isDocumentLoad(uri))
         return FALSE;
     webkit_policy_decision_ignore(decision);
     const auto& openLink = *static_cast<LinkHandler*>(data);
@@ -74,16 +73,19 @@ bool opensInBrowser(const std::string& url) {
 }
 
 void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink) {
-    // wx refuses new windows itself and reports them as events; a user's click on a link
-    // that opens a new window goes to the browser like any other.
+    // wx refuses new windows itself and reports them as events, without telling whether the
+    // user asked for one. The engine's pop-up blocker, kept on here, stops every window a
+    // script opens on its own, so a request that gets this far comes from the user's click.
+    auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
+    webkit_settings_set_javascript_can_open_windows_automatically(
+        webkit_web_view_get_settings(native), FALSE);
     view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {
         const std::string address = event.GetURL().utf8_string();
-        if (openLink && event.GetNavigationAction() == wxWEBVIEW_NAV_ACTION_USER &&
-            opensInBrowser(address))
+        if (openLink && opensInBrowser(address))
             openLink(address);
     });
     // Runs after wx's handler, for whatever wx lets through.
-    g_signal_connect_data(WEBKIT_WEB_VIEW(view.GetNativeBackend()), "decide-policy",
-                          G_CALLBACK(&onDecidePolicy), new LinkHandler(std::move(openLink)),
-                          &forgetLinkHandler, GConnectFlags(0));
+    g_signal_connect_data(native, "decide-policy", G_CALLBACK(&onDecidePolicy),
+                          new LinkHandler(std::move(openLink)), &forgetLinkHandler,
+                          GConnectFlags(0));
 }
