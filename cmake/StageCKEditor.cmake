@@ -42,3 +42,11 @@ foreach(rel IN LISTS rest)
         file(COPY ${OVERLAY}/${rel} DESTINATION ${dir})
     endif()
 endforeach()
+
+# Our mend of CKEditor's HTML parser, on the laid-out copy only (never on node_modules).
+execute_process(COMMAND ${CMAKE_COMMAND} -DFILE=${DEST}/ckeditor.js
+                        -P ${CMAKE_CURRENT_LIST_DIR}/PatchCKEditor.cmake
+                RESULT_VARIABLE patched)
+if(NOT patched EQUAL 0)
+    message(FATAL_ERROR "Mending CKEditor's HTML parser failed")
+endif()

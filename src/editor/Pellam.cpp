@@ -1,6 +1,7 @@
 #include "Pellam.h"
 
 #include "Pellamvw.h"
+#include "WebViewGuard.h"
 
 #include <wx/webview.h>
 
@@ -125,9 +126,12 @@ void Pellam::createPrintView() {
     // Along the top edge, one pixel high, under the editor view that covers the container.
     // It is shown from the start: a print request needs a page with CKEditor in it, which
     // comes after the container opened on the first turn of the event loop.
+    useEphemeralWebData();
     htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0),
                                wxSize(GetClientSize().GetWidth(), 1));
     htmlPrint->Lower();
+    // Nobody clicks in a one-pixel view: it loads print pages and goes nowhere else.
+    keepOnDocument(*htmlPrint, {});
     htmlPrint->Bind(wxEVT_WEBVIEW_LOADED, &Pellam::htmlPrint_DocumentComplete, this);
     printViewStarting_ = true;
 }

@@ -1,5 +1,7 @@
 #include "Pellamvw.h"
 
+#include "WebViewGuard.h"
+
 #include <webkit2/webkit2.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -20,6 +22,7 @@ EditorProcess& Pellamvw::processState() {
 Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER), assets_(processState(), *this),
       page_(*this, assets_, *this, processState(), *this), channel_(*this, *this) {
+    useEphemeralWebData();
     web_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(web_, 1, wxEXPAND);

@@ -31,4 +31,7 @@ public:
     virtual void showAbout(const std::string& ckVersion) = 0;
     /// Runs `fn` once on the user-interface thread after `milliseconds`.
     virtual void callLater(int milliseconds, std::function<void()> fn) = 0;
+    /// Opens an http, https or mailto address in the desktop's browser or mail program. Does
+    /// nothing unless a set of services says otherwise, so a scripted set opens nothing.
+    virtual void openInBrowser(const std::string& url) { (void)url; }
 };

@@ -2,6 +2,7 @@
 
 #include "EditTargets.h"
 #include "ToolbarIcons.h"
+#include "WebViewGuard.h"
 #include "WxWindowServices.h"
 
 #include <AppVersion.h>
@@ -413,8 +414,12 @@ void Window_Main::ensurePreviewView() {
     if (previewCreated_)
         return;
     previewCreated_ = true;
+    useEphemeralWebData();
     HTMLViewer1->Create(PagePanel1, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
                         PagePanel1->GetClientSize());
+    // The preview shows the document and nothing else; a link the user clicks opens in the
+    // desktop's browser.
+    keepOnDocument(*HTMLViewer1, [this](const std::string& url) { services().openInBrowser(url); });
     HTMLViewer1->SetName("HTMLViewer1");
     PagePanel1->AddPage(HTMLViewer1, "");
 }

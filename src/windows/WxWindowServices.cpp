@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/webview.h>
 #include <wx/window.h>
 
@@ -105,6 +106,10 @@ void WxWindowServices::setClipboardText(const std::string& text) {
 
 void WxWindowServices::showAbout(const std::string& ckVersion) {
     Window_About::showModal(ckVersion);
+}
+
+void WxWindowServices::openInBrowser(const std::string& url) {
+    wxLaunchDefaultBrowser(wxString::FromUTF8(url));
 }
 
 void WxWindowServices::printWebView(wxWebView& view) {

@@ -27,6 +27,7 @@ public:
     void showAbout(const std::string& ckVersion) override;
     /// Prints the view's current page with the platform's print dialog (the window's preview).
     virtual void printWebView(wxWebView& view);
+    void openInBrowser(const std::string& url) override;
     /// Pending calls die with this object, so a call never reaches a window that has gone.
     void callLater(int milliseconds, std::function<void()> fn) override;
 

@@ -149,9 +149,10 @@ TEST_F(PageBuilding, aPageThatCannotBeWrittenIsReportedAndNothingIsLoaded) {
     EXPECT_FALSE(fs::exists(old));
     EXPECT_EQ(view.page.pageFile(), old);
     EXPECT_EQ(view.engine.loaded.size(), 1u);
-    // Nothing half-written is left in the page folder.
+    // Nothing half-written is left in the page folder (beside the folder's own lock).
     for (const auto& entry : fs::directory_iterator(*PageFolder::path()))
-        EXPECT_EQ(entry.path().extension(), ".html") << entry.path();
+        if (entry.path().filename() != "lock")
+            EXPECT_EQ(entry.path().extension(), ".html") << entry.path();
     view.page.loadEditor("");
     EXPECT_EQ(view.page.pageFile()->filename(), "pellam3.html");
 }

@@ -83,6 +83,8 @@ public:
         delays.push_back(milliseconds);
         deferred.push_back(std::move(fn));
     }
+    std::vector<std::string> browsed;
+    void openInBrowser(const std::string& url) override { browsed.push_back(url); }
 };
 
 std::string readBytes(const fs::path& file) {
@@ -633,6 +635,31 @@ TEST(WxWindowServicesTest, theOpenDialogOffersTextFilesOnlyAndCancelReturnsNothi
     EXPECT_EQ(offered, expected);
     frame->Destroy();
     drainEvents();
+}
+
+// A link clicked in the preview goes to the desktop's browser through the window's services,
+// and the preview keeps showing the document.
+TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewStays) {
+    // The link covers the preview's top left corner, where the pointer clicks.
+    showInEditor("<p><a href=\"https://example.invalid/away\" style=\"position:fixed;left:0;"
+                 "top:0;width:300px;height:200px;display:block\">Go away</a></p>",
+                 "Go away");
+    commands().tsButton_Preview_Action();
+    wxWebView* preview = window->HTMLViewer1;
+    ASSERT_TRUE(waitUntil([&] {
+        return !preview->IsBusy() && contains(preview->GetPageSource().utf8_string(), "Go away");
+    }));
+    wxUIActionSimulator sim;
+    sim.MouseMove(preview->ClientToScreen(wxPoint(60, 60)));
+    drainEvents();
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return !services->browsed.empty(); }));
+    EXPECT_EQ(services->browsed, std::vector<std::string>{"https://example.invalid/away"});
+    drainEvents();
+    EXPECT_TRUE(contains(preview->GetPageSource().utf8_string(), "Go away"));
+    EXPECT_EQ(preview->GetCurrentURL(), "about:blank");
+    window->tsButton_Editor->Pressed(true);
+    commands().tsButton_Editor_Action();
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+# cmake -DFILE=<laid-out ckeditor.js> -P PatchCKEditor.cmake
+# Mends CKEditor's HTML parsing so that raw-text elements end where the web engine ends them:
+# at the element's own end tag name in any case, followed by white space, '/' or '>'. Upstream
+# ends them only at the exact "</style>" or "</script>" (and at any other raw-text end tag),
+# so a document using "</style >" got markup past CKEditor's filtering into the editing frame.
+#
+# The patch is a set of exact replacements in the minified file of the pinned release. The
+# file's checksum is verified first and every replacement must match exactly once, so a
+# changed upstream file stops the build instead of shipping an unmended or half-mended parser.
+set(expected_sha256 22d43fb5d5aace1741e658b976b95fab4fd03db753a8992e51e74fc3355f24ad)
+file(SHA256 ${FILE} actual)
+if(NOT actual STREQUAL expected_sha256)
+    message(FATAL_ERROR "${FILE} is not the CKEditor 4.22.1 file our parser patch is made for "
+                        "(SHA-256 ${actual}); review the patch in cmake/PatchCKEditor.cmake.")
+endif()
+file(READ ${FILE} text)
+
+function(replace_once from to)
+    string(FIND "${text}" "${from}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CKEditor parser patch: text not found: ${from}")
+    endif()
+    string(LENGTH "${from}" length)
+    math(EXPR after "${at} + ${length}")
+    string(SUBSTRING "${text}" ${after} -1 rest)
+    string(FIND "${rest}" "${from}" again)
+    if(NOT again EQUAL -1)
+        message(FATAL_ERROR "CKEditor parser patch: text found more than once: ${from}")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} head)
+    set(text "${head}${to}${rest}" PARENT_SCOPE)
+endfunction()
+
+# The parser: an end tag's name is what precedes white space or '/', and raw text ends only at
+# the end tag of the element that opened it.
+replace_once(
+    [==[if(c=b[1])if(c=c.toLowerCase(),h&&CKEDITOR.dtd.$cdata[c]&&(this.onCDATA(h.join("")),h=null),!h){this.onTagClose(c);continue}]==]
+    [==[if(c=b[1])if(c=c.toLowerCase().split(/[\s\/]/)[0],h&&c===h.htmledName&&(this.onCDATA(h.join("")),h=null),!h){this.onTagClose(c);continue}]==])
+replace_once(
+    [==[this.onTagOpen(c,m,b);!h&&CKEDITOR.dtd.$cdata[c]&&(h=[])]==]
+    [==[this.onTagOpen(c,m,b);!h&&CKEDITOR.dtd.$cdata[c]&&(h=[],h.htmledName=c)]==])
+# The data processor's protection of scripts, noscript, style and textarea content, which runs
+# before the parser, ends those elements the same way.
+replace_once(
+    [==[/<script[\s\S]*?(<\/script>|$)/gi,/<noscript[\s\S]*?<\/noscript>/gi]==]
+    [==[/<script[\s\S]*?(<\/script(?=[\s\/>])[^>]*>|$)/gi,/<noscript[\s\S]*?<\/noscript(?=[\s\/>])[^>]*>/gi]==])
+replace_once(
+    [==[E=/(?:<style(?=[ >])[^>]*>[\s\S]*?<\/style>)|]==]
+    [==[E=/(?:<style(?=[\s\/>])[^>]*>[\s\S]*?<\/style(?=[\s\/>])[^>]*>)|]==])
+replace_once(
+    [==[M=/(<textarea(?=[ >])[^>]*>)([\s\S]*?)(?:<\/textarea>)/gi]==]
+    [==[M=/(<textarea(?=[\s\/>])[^>]*>)([\s\S]*?)(?:<\/textarea(?=[\s\/>])[^>]*>)/gi]==])
+
+file(WRITE ${FILE} "${text}")
+file(READ ${FILE} check)
+string(FIND "${check}" "h.htmledName=c" mended)
+if(mended EQUAL -1)
+    message(FATAL_ERROR "CKEditor parser patch did not reach ${FILE}")
+endif()

@@ -1,0 +1,91 @@
+#include "WebViewGuard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <webkit2/webkit2.h>
+#include <wx/webview.h>
+
+namespace {
+
+using Constructor = GObject* (*)(GType, guint, GObjectConstructParam*);
+Constructor stockContextConstructor = nullptr;
+
+// WebKit offers no way to make the default web context ephemeral, and wx makes its views with
+// the default context; the context's data manager is a construct-only property, so the
+// context's constructor hands it an ephemeral one when nobody chose a manager.
+GObject* ephemeralContextConstructor(GType type, guint count, GObjectConstructParam* params) {
+    for (guint i = 0; i < count; ++i) {
+        if (g_strcmp0(g_param_spec_get_name(params[i].pspec), "website-data-manager") == 0 &&
+            g_value_get_object(params[i].value) == nullptr)
+            g_value_take_object(params[i].value, webkit_website_data_manager_new_ephemeral());
+    }
+    return stockContextConstructor(type, count, params);
+}
+
+bool isDocumentLoad(const char* uri) {
+    return g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0;
+}
+
+using LinkHandler = std::function<void(const std::string&)>;
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (isDocumentLoad(uri))
+        return FALSE;
+    webkit_policy_decision_ignore(decision);
+    const auto& openLink = *static_cast<LinkHandler*>(data);
+    const std::string address = uri ? uri : "";
+    if (openLink &&
+        webkit_navigation_action_get_navigation_type(action) ==
+            WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+        webkit_navigation_action_is_user_gesture(action) && opensInBrowser(address))
+        openLink(address);
+    return TRUE;
+}
+
+void forgetLinkHandler(gpointer data, GClosure*) {
+    delete static_cast<LinkHandler*>(data);
+}
+
+} // namespace
+
+void useEphemeralWebData() {
+    if (stockContextConstructor)
+        return;
+    auto* klass = G_OBJECT_CLASS(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
+    stockContextConstructor = klass->constructor;
+    klass->constructor = &ephemeralContextConstructor;
+}
+
+bool opensInBrowser(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink) {
+    // wx refuses new windows itself and reports them as events, without telling whether the
+    // user asked for one. The engine's pop-up blocker, kept on here, stops every window a
+    // script opens on its own, so a request that gets this far comes from the user's click.
+    auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
+    webkit_settings_set_javascript_can_open_windows_automatically(
+        webkit_web_view_get_settings(native), FALSE);
+    view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {
+        const std::string address = event.GetURL().utf8_string();
+        if (openLink && opensInBrowser(address))
+            openLink(address);
+    });
+    // Runs after wx's handler, for whatever wx lets through.
+    g_signal_connect_data(native, "decide-policy", G_CALLBACK(&onDecidePolicy),
+                          new LinkHandler(std::move(openLink)), &forgetLinkHandler,
+                          GConnectFlags(0));
+}

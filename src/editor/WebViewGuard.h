@@ -1,0 +1,25 @@
+#pragma once
+// What a document shown in one of the program's web views may not do: keep website data
+// beyond the process, or take the view elsewhere.
+//
+// useEphemeralWebData must run before the process's first web view is made: every WebKit web
+// context made afterwards, the default one that wx's views share among them, keeps local
+// storage, IndexedDB, cookies and the HTTP cache in memory only, so a run writes nothing into
+// the user's data and cache folders and a later run reads nothing a document stored.
+//
+// keepOnDocument lets a view load the pages the program gives it (HTML set as its page, shown
+// as about:blank) and refuses every other navigation of its frames: link clicks, refreshes,
+// scripts setting the location, dropped addresses, form submissions and new windows. A link
+// the user clicks goes to `openLink` instead when its address is http, https or mailto.
+
+#include <functional>
+#include <string>
+
+class wxWebView;
+
+void useEphemeralWebData();
+
+/// Whether a clicked link's address may go to the desktop's browser.
+bool opensInBrowser(const std::string& url);
+
+void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink);

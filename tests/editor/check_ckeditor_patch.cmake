@@ -1,0 +1,32 @@
+# cmake -DSRC=<npm ckeditor.js> -DPATCH=<PatchCKEditor.cmake> -DWORK=<scratch folder> -P ...
+# The parser patch mends the pinned file, and refuses, loudly, any other file: one changed by
+# a single byte, or one it has already mended.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run_patch file expect_success)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DFILE=${file} -P ${PATCH}
+                    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(expect_success AND NOT result EQUAL 0)
+        message(FATAL_ERROR "the patch failed on the pinned file: ${errors}")
+    elseif(NOT expect_success AND result EQUAL 0)
+        message(FATAL_ERROR "the patch accepted ${file}")
+    endif()
+endfunction()
+
+configure_file(${SRC} ${WORK}/pinned.js COPYONLY)
+run_patch(${WORK}/pinned.js TRUE)
+file(READ ${WORK}/pinned.js mended)
+foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<\\/textarea(?=[\\s\\/>])"
+        "<\\/script(?=[\\s\\/>])" "<\\/noscript(?=[\\s\\/>])")
+    string(FIND "${mended}" "${part}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the mended file lacks ${part}")
+    endif()
+endforeach()
+run_patch(${WORK}/pinned.js FALSE)
+
+configure_file(${SRC} ${WORK}/changed.js COPYONLY)
+file(APPEND ${WORK}/changed.js " ")
+run_patch(${WORK}/changed.js FALSE)
+file(REMOVE_RECURSE ${WORK})
