@@ -45,25 +45,31 @@ void MainCommands::tsButton_Open_Action() {
     if (!chosen)
         return;
     if (*chosen == "From File") {
-        const auto file = window_.services().chooseFileToOpen();
-        if (!file)
-            return;
-        // A file that is not clean text is refused as a whole: passing on a lossy decoding
-        // would put a damaged document in the editor without a word.
-        TextFileDecoding::ReadResult read = TextFileDecoding::readFile(*file);
-        const std::string message = TextFileDecoding::messageFor(read, *file);
-        if (read.status != TextFileDecoding::ReadStatus::Ok) {
-            window_.services().showMessage(message);
-            return;
-        }
-        window_.ck_filename = file->filename().string();
-        window_.Pellam1->loadData(read.text, false);
-        if (!message.empty())
-            window_.services().showMessage(message);
+        openFromFile();
     } else if (*chosen == "From Clipboard") {
         if (const auto text = window_.services().clipboardText())
             window_.Pellam1->loadData(*text, false);
     }
+}
+
+void MainCommands::openFromFile() {
+    if (const auto file = window_.services().chooseFileToOpen())
+        openFile(*file);
+}
+
+void MainCommands::openFile(const std::filesystem::path& file) {
+    // A file that is not clean text is refused as a whole: passing on a lossy decoding
+    // would put a damaged document in the editor without a word.
+    TextFileDecoding::ReadResult read = TextFileDecoding::readFile(file);
+    const std::string message = TextFileDecoding::messageFor(read, file);
+    if (read.status != TextFileDecoding::ReadStatus::Ok) {
+        window_.services().showMessage(message);
+        return;
+    }
+    window_.ck_filename = file.filename().string();
+    window_.Pellam1->loadData(read.text, false);
+    if (!message.empty())
+        window_.services().showMessage(message);
 }
 
 void MainCommands::tsButton_Save_Action() {
@@ -71,16 +77,20 @@ void MainCommands::tsButton_Save_Action() {
     if (!chosen)
         return;
     if (*chosen == "To File") {
-        const std::string document = window_.Pellam1->rawHTML;
-        const auto file = window_.services().chooseFileToSave(window_.ck_filename);
-        if (!file)
-            return;
-        // The user hears of a failure rather than closing on lost work.
-        if (const auto failure = FileSaving::save(*file, document, "\n"))
-            window_.services().showMessage(*failure);
+        saveToFile();
     } else if (*chosen == "To Clipboard") {
         window_.services().setClipboardText(window_.Pellam1->rawHTML);
     }
+}
+
+void MainCommands::saveToFile() {
+    const std::string document = window_.Pellam1->rawHTML;
+    const auto file = window_.services().chooseFileToSave(window_.ck_filename);
+    if (!file)
+        return;
+    // The user hears of a failure rather than closing on lost work.
+    if (const auto failure = FileSaving::save(*file, document, "\n"))
+        window_.services().showMessage(*failure);
 }
 
 void MainCommands::tsButton_Clear_Action() {

@@ -5,6 +5,8 @@
 // through the window's WindowServices (Window_Main::services()), asked afresh on every use so
 // a test can swap them.
 
+#include <filesystem>
+
 class Window_Main;
 
 class MainCommands {
@@ -18,6 +20,14 @@ public:
     void tsButton_Print_Action();
     void tsButton_Clear_Action();
     void tsButton_Help_Action();
+
+    /// Open, From File: the open dialog, then openFile with the chosen file.
+    void openFromFile();
+    /// Reads `file` into the editor and makes its name the one Save proposes; a file that
+    /// cannot be read is reported to the user and changes nothing.
+    void openFile(const std::filesystem::path& file);
+    /// Save, To File: the save dialog proposing ck_filename, then the editor's document.
+    void saveToFile();
 
     /// Loads the editor's last reported document into the preview view.
     void RefreshPreview();

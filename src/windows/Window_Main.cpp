@@ -1,6 +1,7 @@
 #include "Window_Main.h"
 
 #include "ToolbarIcons.h"
+#include "WindowShortcuts.h"
 #include "WxWindowServices.h"
 
 #include <AppVersion.h>
@@ -118,6 +119,7 @@ Window_Main::Window_Main()
     CentreOnScreen(wxBOTH);
 
     createControls();
+    WindowShortcuts::attach(*this);
 
     Bind(wxEVT_CLOSE_WINDOW, &Window_Main::Closing, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(this); });

@@ -265,10 +265,10 @@ TEST_F(EditorViewLogic, theCreationScriptCarriesTheViewsSettings) {
         EXPECT_NE(script.find("\tskin: 'moono-lisa', \n"), std::string::npos);
         EXPECT_NE(script.find("\ttoolbarGroups : [\t\t{ name: 'document'"), std::string::npos);
         EXPECT_NE(script.find("myCKE = CKEDITOR.replace('gEditor', {"), std::string::npos);
-        EXPECT_NE(
-            script.find("removePlugins: "
-                        "'elementspath,exportpdf,resize,print,templates,newpage,sourcearea',"),
-            std::string::npos);
+        EXPECT_NE(script.find("removePlugins: "
+                              "'elementspath,exportpdf,resize,print,templates,newpage,sourcearea,"
+                              "scayt,wsc',"),
+                  std::string::npos);
         EXPECT_EQ(script.find('%'), std::string::npos) << script;
     }
 }

@@ -24,7 +24,14 @@ myCKE = CKEDITOR.replace('gEditor', {
 	},
 	fullPage: true,
 	extraPlugins: 'docprops',
-	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea',
+	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea,scayt,wsc',
+	// Spelling is the web engine's, checked on this machine with the installed dictionaries;
+	// its suggestions come on Ctrl+right-click, where CKEditor gives way to the engine's menu.
+	disableNativeSpellChecker: false,
+	browserContextMenuOnCtrl: true,
+	// Nothing in the editor goes to the network: CKEditor's own check for a newer version
+	// would ask its maker's server at every start.
+	versionCheck: false,
 	readOnly: %readOnly%,
 	allowedContent: true,
 	startupMode: %mode%,
