@@ -288,6 +288,25 @@ TEST_F(DesktopAccessTest, spellingIsTheEnginesOwnAndTheEditorAsksNothingOfTheNet
         EXPECT_EQ(uri.rfind("file:", 0), 0u) << uri;
 }
 
+// The whole window with its menu bar, as the display shows it.
+wxImage grabFrame(wxWindow* frame) {
+    const wxRect r = frame->GetScreenRect();
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!pixbuf)
+        return {};
+    wxImage image(r.width, r.height);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const guchar* p = gdk_pixbuf_get_pixels(pixbuf) + y * stride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+
 // The red marks under misspelt words, counted in CKEditor's editing area as the display
 // shows it.
 int redMarksInEditingArea(wxWindow* view, const std::string& area) {
@@ -310,8 +329,12 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndACorrectOneIsNo
         evaluate("(function() { var r = myCKE.ui.space('contents').$.getBoundingClientRect(); "
                  "return [r.left, r.top, r.width, r.height].map(Math.round).join(' '); })()");
     ASSERT_TRUE(area);
+    // The paragraph is typed into a small page, which the misspelt round leaves as the
+    // screenshot of the main window that the program's desktop metadata shows.
+    const std::string page = "<h1>Garden club</h1><p>.</p><ul><li>Seed swap on Saturday</li>"
+                             "<li>Bring your own pots</li></ul>";
     const auto typeInto = [&](const std::string& text, const std::string& word) {
-        window->Pellam1->loadData("<p>.</p>", false);
+        window->Pellam1->loadData(page, false);
         EXPECT_TRUE(waitUntil([] { return contains(window->Pellam1->rawHTML, "<p>.</p>"); }));
         EXPECT_TRUE(focusInsideEditor());
         ASSERT_EQ(evaluate("var r = myCKE.createRange(); "
@@ -323,15 +346,16 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndACorrectOneIsNo
         EXPECT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, word); }));
     };
 
-    typeInto("this sentence is right ", "is right");
+    typeInto("the roses need watering every morning ", "every morning");
     // The same paint that shows the words would show their marks.
     ASSERT_TRUE(waitUntil([&] { return redMarksInEditingArea(editorView(), *area) == 0; }));
     saveScreenshot(grabClientArea(editorView()), "spelling_correct");
     EXPECT_EQ(redMarksInEditingArea(editorView(), *area), 0);
 
-    typeInto("thiss sentense is wrongg ", "is wrongg");
+    typeInto("the roses need waterring every mornning ", "every mornning");
     EXPECT_TRUE(waitUntil([&] { return redMarksInEditingArea(editorView(), *area) > 20; }));
     saveScreenshot(grabClientArea(editorView()), "spelling_misspelt");
+    saveScreenshot(grabFrame(window), "main-window");
 }
 
 } // namespace
