@@ -11,6 +11,7 @@
 #include <DebugLog.h>
 #include <Pellam.h>
 #include <Pellamvw.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,7 +36,10 @@ public:
     std::vector<std::string> messages;
     std::vector<int> delays;
 
-    std::optional<std::string> popupMenu(const std::vector<std::string>&, int, int) override {
+    std::vector<std::vector<std::string>> menus;
+
+    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int, int) override {
+        menus.push_back(items);
         return std::nullopt;
     }
     std::optional<fs::path> chooseFileToOpen() override {
@@ -196,10 +200,18 @@ TEST_F(DesktopAccessTest, ctrlPFromTheEditorShowsThePreviewAndPrintsIt) {
     ASSERT_EQ(window->PagePanel1->GetSelection(), 0);
 }
 
-TEST_F(DesktopAccessTest, ctrlOInsideTheEditorShowsTheOpenDialogAtOnce) {
+TEST_F(DesktopAccessTest, ctrlOInsideTheEditorShowsTheOpenDialogAtOnceAndF1TheHelpMenu) {
     ASSERT_TRUE(focusInsideEditor());
     pressControl('O');
     ASSERT_TRUE(waitUntil([&] { return services->openDialogs == 1; }));
+    EXPECT_TRUE(services->menus.empty());
+
+    ASSERT_TRUE(focusInsideEditor());
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F1);
+    ASSERT_TRUE(waitUntil([&] { return !services->menus.empty(); }));
+    EXPECT_EQ(services->menus.at(0),
+              (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
 }
 
 // The keys the window takes never reach CKEditor; a key that is not a shortcut still does.
@@ -323,7 +335,7 @@ int redMarksInEditingArea(wxWindow* view, const std::string& area) {
     return red;
 }
 
-TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndACorrectOneIsNot) {
+TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickOffersSuggestions) {
     ASSERT_TRUE(waitUntil([] { return evaluate("typeof myCKE") == "object"; }));
     const auto area =
         evaluate("(function() { var r = myCKE.ui.space('contents').$.getBoundingClientRect(); "
@@ -356,6 +368,42 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndACorrectOneIsNo
     EXPECT_TRUE(waitUntil([&] { return redMarksInEditingArea(editorView(), *area) > 20; }));
     saveScreenshot(grabClientArea(editorView()), "spelling_misspelt");
     saveScreenshot(grabFrame(window), "main-window");
+
+    // Ctrl+right-click on the word: the engine's own menu, with its suggestions, instead of
+    // CKEditor's. The menu is looked at and not shown.
+    const auto word =
+        evaluate("(function() { var doc = myCKE.document.$, t = doc.querySelector('p').firstChild;"
+                 " var i = t.data.indexOf('waterring'), r = doc.createRange();"
+                 " r.setStart(t, i + 2); r.setEnd(t, i + 3);"
+                 " var b = r.getBoundingClientRect(), f = myCKE.window.$.frameElement"
+                 ".getBoundingClientRect();"
+                 " return [f.left + b.left + b.width / 2, f.top + b.top + b.height / 2]"
+                 ".map(Math.round).join(' '); })()");
+    int x = 0, y = 0;
+    ASSERT_TRUE(word && std::sscanf(word->c_str(), "%d %d", &x, &y) == 2);
+    std::vector<int> actions;
+    auto* view = WEBKIT_WEB_VIEW(editorView()->GetNativeBackend());
+    const gulong handler = g_signal_connect(
+        view, "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                       gpointer seen) -> gboolean {
+            for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+                static_cast<std::vector<int>*>(seen)->push_back(
+                    webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(i->data)));
+            return TRUE;
+        }),
+        &actions);
+    wxUIActionSimulator sim;
+    sim.MouseMove(editorView()->ClientToScreen(wxPoint(x, y)));
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    sim.KeyUp(WXK_CONTROL);
+    EXPECT_TRUE(waitUntil([&] { return !actions.empty(); }));
+    g_signal_handler_disconnect(view, handler);
+    EXPECT_NE(std::find(actions.begin(), actions.end(), WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS),
+              actions.end());
+    EXPECT_NE(std::find(actions.begin(), actions.end(), WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING),
+              actions.end());
 }
 
 } // namespace
