@@ -232,7 +232,6 @@ TEST_F(DesktopAccessTest, theShortcutsDoNotAlsoActInsideCKEditor) {
               "0");
     EXPECT_TRUE(waitUntil([&] { return services->openDialogs == 1; }));
     EXPECT_EQ(services->proposedNames.size(), 1u);
-    pressControl('I');
 }
 
 TEST_F(DesktopAccessTest, eachShortcutIsNamedInItsButtonsTooltip) {
@@ -372,7 +371,9 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
     // Ctrl+right-click on the word: the engine's own menu, with its suggestions, instead of
     // CKEditor's. The menu is looked at and not shown.
     const auto word =
-        evaluate("(function() { var doc = myCKE.document.$, t = doc.querySelector('p').firstChild;"
+        evaluate("(function() { var doc = myCKE.document.$, t,"
+                 " walk = doc.createTreeWalker(doc.body, NodeFilter.SHOW_TEXT);"
+                 " while ((t = walk.nextNode()) && t.data.indexOf('waterring') < 0) {}"
                  " var i = t.data.indexOf('waterring'), r = doc.createRange();"
                  " r.setStart(t, i + 2); r.setEnd(t, i + 3);"
                  " var b = r.getBoundingClientRect(), f = myCKE.window.$.frameElement"
