@@ -40,12 +40,11 @@ std::string versionLine(const std::string& programName, const std::string& versi
 std::string tooManyFilesMessage(const std::vector<std::string>& files) {
     if (files.size() < 2)
         return {};
-    std::string message = "HTML Editor opens one file at a time. It opened " + files.front() +
-                          " and left " + std::to_string(files.size() - 1) +
-                          (files.size() == 2 ? " other file" : " other files") + " alone:";
-    for (size_t i = 1; i < files.size(); ++i)
-        message += "\n" + files[i];
-    return message;
+    std::string message =
+        "HTML Editor opens one file at a time and was given " + std::to_string(files.size()) + ":";
+    for (const std::string& file : files)
+        message += "\n" + file;
+    return message + "\nOpen one of them with Open, From File.";
 }
 
 } // namespace CommandLine

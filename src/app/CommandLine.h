@@ -18,7 +18,7 @@ enum class Action {
 
 struct Parsed {
     Action action = Action::Run;
-    /// The file arguments in their order; the editor opens one and says so when there are more.
+    /// The file arguments in their order; the editor opens one, and none when there are more.
     std::vector<std::string> files;
     /// Why the arguments were refused (Refuse only).
     std::string error;
@@ -33,8 +33,8 @@ std::string usage(const std::string& programName);
 /// The program's name, its version text and a line feed.
 std::string versionLine(const std::string& programName, const std::string& versionText);
 
-/// What the user is told when the program was given more than one file: the first is
-/// opened, the rest are named as left alone. Empty for one file or none.
+/// What the user is told when the program was given more than one file: none is opened,
+/// since which one was meant cannot be told, and all are named. Empty for one file or none.
 std::string tooManyFilesMessage(const std::vector<std::string>& files);
 
 } // namespace CommandLine

@@ -25,9 +25,10 @@ void openWhenReady(Window_Main& window, std::vector<std::string> files) {
         // After the ready report has been handled everywhere, so the message box of a file
         // that cannot be read does not sit inside the editor's callback.
         window.CallAfter([&window, files] {
-            window.commands_.openFile(files.front());
-            if (const std::string more = CommandLine::tooManyFilesMessage(files); !more.empty())
-                window.services().showMessage(more);
+            if (files.size() == 1)
+                window.commands_.openFile(files.front());
+            else
+                window.services().showMessage(CommandLine::tooManyFilesMessage(files));
         });
     };
 }

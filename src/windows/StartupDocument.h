@@ -11,9 +11,9 @@ class Window_Main;
 
 namespace StartupDocument {
 
-/// Opens the first of `files` in `window` when its editor is next ready, and tells the user
-/// when there were more. Nothing happens for an empty list. A file that cannot be read is
-/// reported as Open, From File reports it, and the editor stays empty.
+/// Opens the one file of `files` in `window` when its editor is next ready. Nothing happens
+/// for an empty list. A file that cannot be read is reported as Open, From File reports it;
+/// more than one file is reported too, and none is opened; the editor stays empty.
 void openWhenReady(Window_Main& window, std::vector<std::string> files);
 
 } // namespace StartupDocument

@@ -53,14 +53,12 @@ TEST(CommandLine, anUnknownOptionIsRefusedByName) {
     }
 }
 
-TEST(CommandLine, moreThanOneFileNamesTheOpenedOneAndTheOthers) {
+TEST(CommandLine, moreThanOneFileIsSaidWithEveryName) {
     EXPECT_EQ(CommandLine::tooManyFilesMessage({}), "");
     EXPECT_EQ(CommandLine::tooManyFilesMessage({"a.html"}), "");
-    EXPECT_EQ(CommandLine::tooManyFilesMessage({"a.html", "b.html"}),
-              "HTML Editor opens one file at a time. It opened a.html and left 1 other file "
-              "alone:\nb.html");
-    const std::string three = CommandLine::tooManyFilesMessage({"a.html", "b.html", "c.html"});
-    EXPECT_NE(three.find("left 2 other files alone:\nb.html\nc.html"), std::string::npos);
+    EXPECT_EQ(CommandLine::tooManyFilesMessage({"a.html", "b c.html", "/d.xhtml"}),
+              "HTML Editor opens one file at a time and was given 3:\na.html\nb c.html\n"
+              "/d.xhtml\nOpen one of them with Open, From File.");
 }
 
 struct ProgramRun {

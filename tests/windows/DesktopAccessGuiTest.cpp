@@ -246,18 +246,25 @@ TEST_F(DesktopAccessTest, eachShortcutIsNamedInItsButtonsTooltip) {
     EXPECT_TRUE(window->tsButton_Editor->GetToolTipText().Contains("Ctrl+right-click"));
 }
 
-// A file that cannot be read, and more than one file: both said, the document untouched.
-TEST_F(DesktopAccessTest, anUnreadableStartFileAndExtraFilesAreReportedNotOpened) {
+// A file that cannot be read, and more than one file: each said, and nothing opened.
+TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened) {
     const std::string before = window->ck_filename;
+    std::ofstream(dir / "other.html") << "<p>Not wanted</p>";
     const std::string missing = (dir / "missing.html").string();
-    StartupDocument::openWhenReady(*window, {missing, (dir / "other.html").string()});
-    window->Pellam1->reloadEditor("");
-    ASSERT_TRUE(waitUntil([&] { return services->messages.size() == 2; }, 60s));
+    const std::string other = (dir / "other.html").string();
+    const std::vector<std::vector<std::string>> cases = {{missing}, {other, other}};
+    for (const auto& files : cases) {
+        const size_t said = services->messages.size();
+        StartupDocument::openWhenReady(*window, files);
+        window->Pellam1->reloadEditor("");
+        ASSERT_TRUE(waitUntil([&] { return services->messages.size() == said + 1; }, 60s));
+    }
     EXPECT_TRUE(contains(services->messages[0], "missing.html")) << services->messages[0];
-    EXPECT_EQ(services->messages[1], "HTML Editor opens one file at a time. It opened " + missing +
-                                         " and left 1 other file alone:\n" +
-                                         (dir / "other.html").string());
+    EXPECT_EQ(services->messages[1], "HTML Editor opens one file at a time and was given 2:\n" +
+                                         other + "\n" + other +
+                                         "\nOpen one of them with Open, From File.");
     EXPECT_EQ(window->ck_filename, before);
+    EXPECT_FALSE(contains(window->Pellam1->rawHTML, "Not wanted"));
 }
 
 // Every address the editor's web view asks for while it builds a page.
