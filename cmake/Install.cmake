@@ -56,6 +56,9 @@ endif()
 # Licences, Debian style: the copyright file, and CKEditor's own licence agreement from the
 # pinned npm copy (the ckeditor folder keeps its LICENSE.md as well).
 install(FILES ${HTMLED_PACKAGING_DIR}/copyright DESTINATION ${HTMLED_DOC_DEST})
+# The main window as the AppStream metadata shows it, for whoever publishes that page.
+install(FILES ${HTMLED_PACKAGING_DIR}/screenshots/main-window.png
+        DESTINATION ${HTMLED_DOC_DEST}/screenshots)
 install(FILES ${HTMLED_CKEDITOR_SRC}/LICENSE.md DESTINATION ${HTMLED_DOC_DEST}/ckeditor)
 
 # The Debian package.
@@ -87,12 +90,19 @@ CKEditor 4.22.1 is included.")
 # ~2700 files, which makes packaging a minute slower; the program is the package's only
 # binary, so dpkg-shlibdeps runs on it alone, once, when cpack starts (the project config
 # file below). Without dpkg-shlibdeps the three packages are named outright.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwxgtk3.2-1, libwxgtk-webview3.2-1, libwebkit2gtk-4.0-37")
+# Enchant is how the web engine checks spelling; it is loaded by WebKit, not linked by the
+# program, so dpkg-shlibdeps does not find it. A dictionary is only recommended: without one
+# the editor works, unchecked.
+set(HTMLED_EXTRA_DEPENDS "libenchant-2-2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hunspell-en-us | hunspell-dictionary")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libwxgtk3.2-1, libwxgtk-webview3.2-1, libwebkit2gtk-4.0-37, ${HTMLED_EXTRA_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 find_program(HTMLED_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(HTMLED_DPKG_SHLIBDEPS)
     set(CPACK_HTMLED_SHLIBDEPS ${HTMLED_DPKG_SHLIBDEPS})
     set(CPACK_HTMLED_PROGRAM ${HTMLED_STAGE_DIR}/html-editor)
+    set(CPACK_HTMLED_EXTRA_DEPENDS ${HTMLED_EXTRA_DEPENDS})
     set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackProjectConfig.cmake)
     file(WRITE ${CPACK_PROJECT_CONFIG_FILE} [==[
 # Written by cmake/Install.cmake; cpack reads it before it packages.
@@ -111,7 +121,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT result EQUAL 0 OR NOT output MATCHES "shlibs:Depends=([^\n]+)")
         message(FATAL_ERROR "dpkg-shlibdeps failed on ${CPACK_HTMLED_PROGRAM}: ${errors}")
     endif()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, ${CPACK_HTMLED_EXTRA_DEPENDS}")
     message(STATUS "Depends: ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
 endif()
 ]==])

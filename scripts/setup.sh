@@ -11,6 +11,7 @@ packages=(
     xvfb xauth dbus dbus-x11 python3 python3-dbus python3-gi
     desktop-file-utils appstream librsvg2-bin dpkg-dev fakeroot file
     clang-format ccache
+    libenchant-2-2 hunspell-en-us
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "AppearanceFollower.h"
 #include "AppearanceWx.h"
 #include "MainMenuBar.h"
+#include "StartupDocument.h"
 #include "Window_Main.h"
 
 #include <Pellam.h>
@@ -51,7 +52,7 @@ bool App::OnInit() {
     // Before the first window, so it is built in the desktop's appearance.
     appearance_ = std::make_unique<AppearanceFollower>(&App::AppearanceChanged);
 
-    Window_Main::instance();
+    StartupDocument::openWhenReady(*Window_Main::instance(), startFiles);
     CallAfter(&App::Opening);
     return true;
 }

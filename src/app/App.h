@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/app.h>
 #include <wx/datetime.h>
 
@@ -28,6 +29,9 @@ public:
     static std::string versionText() { return std::string(AppVersion::text); }
     /// A new date-time object on every read, always the same moment.
     static wxDateTime BuildDate();
+
+    /// The files named on the command line; the first opens once the editor is ready.
+    static inline std::vector<std::string> startFiles;
 
     /// Once the application is open: quit when the last window has closed.
     void Opening();

@@ -1,5 +1,6 @@
 #include "Pellamvw.h"
 
+#include "SpellChecking.h"
 #include "WebViewGuard.h"
 
 #include <webkit2/webkit2.h>
@@ -34,6 +35,8 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     // document without colours of its own would show black text on the window's grey.
     const GdkRGBA rgba{0.0, 0.0, 0.0, 0.0};
     webkit_web_view_set_background_color(nativeView(web_), &rgba);
+
+    SpellChecking::enable(webkit_web_view_get_context(nativeView(web_)));
 
     patchCK();
 

@@ -31,21 +31,7 @@ void MainCommands::tsButton_Open_Action() {
     if (!chosen)
         return;
     if (*chosen == "From File") {
-        const auto file = services_->chooseFileToOpen();
-        if (!file)
-            return;
-        // A file that is not clean text is refused as a whole: passing on a lossy decoding
-        // would put a damaged document in the editor without a word.
-        TextFileDecoding::ReadResult read = TextFileDecoding::readFile(*file);
-        const std::string message = TextFileDecoding::messageFor(read, *file);
-        if (read.status != TextFileDecoding::ReadStatus::Ok) {
-            services_->showMessage(message);
-            return;
-        }
-        view_.setFileName(file->filename().string());
-        view_.loadDocument(read.text);
-        if (!message.empty())
-            services_->showMessage(message);
+        openFromFile();
     } else if (*chosen == "From Clipboard") {
         if (const auto text = services_->clipboardText())
             view_.loadDocument(*text);
@@ -56,17 +42,37 @@ void MainCommands::tsButton_Save_Action() {
     const auto chosen = runButtonMenu(DocumentView::MenuButton::Save, saveMenu);
     if (!chosen)
         return;
-    const bool toFile = *chosen == "To File";
-    if (!toFile && *chosen != "To Clipboard")
+    if (*chosen == "To File")
+        saveToFile();
+    else if (*chosen == "To Clipboard")
+        saveToClipboard();
+}
+
+void MainCommands::openFromFile() {
+    if (const auto file = services_->chooseFileToOpen())
+        openFile(*file);
+}
+
+void MainCommands::openFile(const std::filesystem::path& file) {
+    // A file that is not clean text is refused as a whole: passing on a lossy decoding
+    // would put a damaged document in the editor without a word.
+    TextFileDecoding::ReadResult read = TextFileDecoding::readFile(file);
+    const std::string message = TextFileDecoding::messageFor(read, file);
+    if (read.status != TextFileDecoding::ReadStatus::Ok) {
+        services_->showMessage(message);
         return;
+    }
+    view_.setFileName(file.filename().string());
+    view_.loadDocument(read.text);
+    if (!message.empty())
+        services_->showMessage(message);
+}
+
+void MainCommands::saveToFile() {
     // The document as it stands when the command is chosen; the dialog comes after it.
-    view_.requestDocument([this, toFile](std::optional<std::string> document) {
+    view_.requestDocument([this](std::optional<std::string> document) {
         if (!document) {
             services_->showMessage(std::string(notSavedMessage));
-            return;
-        }
-        if (!toFile) {
-            services_->setClipboardText(*document);
             return;
         }
         const auto file = services_->chooseFileToSave(view_.fileName());
@@ -75,6 +81,16 @@ void MainCommands::tsButton_Save_Action() {
         // The user hears of a failure rather than closing on lost work.
         if (const auto failure = FileSaving::save(*file, *document, "\n"))
             services_->showMessage(*failure);
+    });
+}
+
+void MainCommands::saveToClipboard() {
+    view_.requestDocument([this](std::optional<std::string> document) {
+        if (!document) {
+            services_->showMessage(std::string(notSavedMessage));
+            return;
+        }
+        services_->setClipboardText(*document);
     });
 }
 

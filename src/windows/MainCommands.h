@@ -7,6 +7,7 @@
 #include "DocumentView.h"
 #include "WindowServices.h"
 
+#include <filesystem>
 #include <string_view>
 
 class MainCommands {
@@ -23,6 +24,16 @@ public:
     void tsButton_Print_Action();
     void tsButton_Clear_Action();
     void tsButton_Help_Action();
+
+    /// Open, From File: the open dialog, then openFile with the chosen file.
+    void openFromFile();
+    /// Reads `file` into the editor and makes its name the one Save proposes; a file that
+    /// cannot be read is reported to the user and changes nothing.
+    void openFile(const std::filesystem::path& file);
+    /// Save, To File: the current document, then the save dialog proposing the file name.
+    void saveToFile();
+    /// Save, To Clipboard: the current document onto the clipboard.
+    void saveToClipboard();
 
     /// Loads the editor's current document into the preview view.
     void RefreshPreview();

@@ -3,6 +3,7 @@
 #include "EditTargets.h"
 #include "ToolbarIcons.h"
 #include "WebViewGuard.h"
+#include "WindowShortcuts.h"
 #include "WxWindowServices.h"
 
 #include <AppVersion.h>
@@ -197,6 +198,7 @@ Window_Main::Window_Main()
     CentreOnScreen(wxBOTH);
 
     createControls();
+    WindowShortcuts::attach(*this);
 
     Bind(wxEVT_CLOSE_WINDOW, &Window_Main::Closing, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(this); });

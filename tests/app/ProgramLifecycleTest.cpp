@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // clang-format off
 // Xlib defines None, Bool and Status as macros, which break gtest's own names: it comes last.
@@ -28,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 class RunningProgram {
 public:
-    /// Starts the program; with `tempDir` it keeps its temporary files there.
-    explicit RunningProgram(const std::string& tempDir = {}) {
+    /// Starts the program with `arguments`; with `tempDir` it keeps its temporary files there.
+    explicit RunningProgram(const std::string& tempDir = {},
+                            const std::vector<std::string>& arguments = {}) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -40,7 +42,11 @@ public:
             close(fds[1]);
             if (!tempDir.empty())
                 setenv("TMPDIR", tempDir.c_str(), 1);
-            execl(HTMLED_PROGRAM, HTMLED_PROGRAM, nullptr);
+            std::vector<char*> argv{const_cast<char*>(HTMLED_PROGRAM)};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(HTMLED_PROGRAM, argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -134,15 +140,19 @@ void askToClose(Display* display, Window window) {
     XFlush(display);
 }
 
-void pressCtrlQ(Display* display, Window window) {
+void pressCtrl(Display* display, Window window, KeySym key) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
-    const KeyCode q = XKeysymToKeycode(display, XK_q);
+    const KeyCode code = XKeysymToKeycode(display, key);
     XTestFakeKeyEvent(display, ctrl, True, 0);
-    XTestFakeKeyEvent(display, q, True, 0);
-    XTestFakeKeyEvent(display, q, False, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
     XTestFakeKeyEvent(display, ctrl, False, 0);
     XFlush(display);
+}
+
+void pressCtrlQ(Display* display, Window window) {
+    pressCtrl(display, window, XK_q);
 }
 
 struct Ending {
@@ -187,4 +197,46 @@ TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
         EXPECT_TRUE(std::filesystem::is_empty(temp));
         std::filesystem::remove_all(temp);
     }
+}
+
+// As a file manager starts it: the named file comes into the editor once it is ready (the
+// editor reports the changed document), and Ctrl+S then brings up the save dialog.
+TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
+    char pattern[] = "/tmp/html-editor-file-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string file = (dir / "notes.html").native();
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("<p>Handed over by the file manager</p>", out);
+    std::fclose(out);
+    {
+        RunningProgram program({}, {file});
+        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+            << program.output();
+        ASSERT_TRUE(program.waitForLine("DataChanged", std::chrono::seconds(30)))
+            << program.output();
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window window = findWindow(display, DefaultRootWindow(display), "HTML Editor");
+        ASSERT_NE(window, 0u);
+        pressCtrl(display, window, XK_s);
+        Window dialog = 0;
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (!dialog && Clock::now() < end) {
+            dialog = findWindow(display, DefaultRootWindow(display), "Select a file");
+            if (!dialog)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100)); // polling X
+        }
+        ASSERT_NE(dialog, 0u);
+        // Cancelled as a window manager would, then the program is ended as a session does.
+        askToClose(display, dialog);
+        while (findWindow(display, DefaultRootWindow(display), "Select a file") &&
+               Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // polling X
+        XCloseDisplay(display);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -39,6 +39,7 @@ must_hold=(
     /usr/share/icons/hicolor/48x48/apps/$id.png
     /usr/share/icons/hicolor/256x256/apps/$id.png
     /usr/share/doc/html-editor/copyright
+    /usr/share/doc/html-editor/screenshots/main-window.png
     /usr/share/doc/html-editor/ckeditor/LICENSE.md
 )
 for path in "${must_hold[@]}"; do
@@ -71,9 +72,12 @@ echo "Depends: $depends"
 # Each runtime package of the toolkit and the HTML view, and libc6 and libstdc++6 as
 # dpkg-shlibdeps finds them from the program's linking.
 tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' >"$work/depends"
-for pkg in libwxgtk3.2-1 libwxgtk-webview3.2-1 libwebkit2gtk-4.0-37 libc6 libstdc++6; do
+# Enchant, through which the web engine checks spelling.
+for pkg in libwxgtk3.2-1 libwxgtk-webview3.2-1 libwebkit2gtk-4.0-37 libenchant-2-2 libc6 libstdc++6; do
     grep -qxF "$pkg" "$work/depends" || fail "Depends lacks $pkg"
 done
+recommends=$(field Recommends)
+[[ $recommends == *hunspell-en-us* ]] || fail "Recommends names no English dictionary: '$recommends'"
 [[ -z $(sort "$work/depends" | uniq -d) ]] || fail "Depends names $(sort "$work/depends" | uniq -d | head -1) twice"
 
 ((failed == 0)) || exit 1

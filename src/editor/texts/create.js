@@ -15,6 +15,16 @@ myCKE = CKEDITOR.replace('gEditor', {
 		dataReady: function(evt) {
 			messageCKE('ckReady');
 		},
+		// Ctrl+right-click gives the web engine's own menu, with its spelling suggestions.
+		// CKEditor means to let it through, but on WebKit it waits for a Ctrl key press inside
+		// the editing area, which it misses; so its menu is kept out of the way here.
+		contentDom: function(evt) {
+			evt.editor.editable().on('contextmenu', function(e) {
+				if (e.data.$.ctrlKey) {
+					e.stop();
+				}
+			}, null, null, 1);
+		},
 		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
 		// the document before when the new one brings none, and would save them with it.
 		setData: function(evt) {
@@ -24,7 +34,14 @@ myCKE = CKEDITOR.replace('gEditor', {
 	},
 	fullPage: true,
 	extraPlugins: 'docprops',
-	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea',
+	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea,scayt,wsc',
+	// Spelling is the web engine's, checked on this machine with the installed dictionaries;
+	// its suggestions come on Ctrl+right-click, where CKEditor gives way to the engine's menu.
+	disableNativeSpellChecker: false,
+	browserContextMenuOnCtrl: true,
+	// Nothing in the editor goes to the network: CKEditor's own check for a newer version
+	// would ask its maker's server at every start.
+	versionCheck: false,
 	readOnly: %readOnly%,
 	allowedContent: true,
 	startupMode: %mode%,
