@@ -5,19 +5,27 @@ rawData = '';
 myCKE = CKEDITOR.replace('gEditor', {
 	on: {
 		change: function(evt) {
-			rawData = myCKE.getData();
-			chunkCKE(rawData);
+			reportSoonCKE();
 		},
 		instanceReady: function(evt) {
 			messageCKE('ckVers=' + CKEDITOR.version);
 			resizeCKE();
 		},
+		// A document the host loaded is no burst of edits: it is reported at once, after the
+		// load's end. The page's own first document is not reported.
 		dataReady: function(evt) {
 			messageCKE('ckReady');
+			if (loadInFlight) {
+				loadInFlight = false;
+				reportNowCKE();
+			}
 		},
 		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
 		// the document before when the new one brings none, and would save them with it.
 		setData: function(evt) {
+			if (evt.editor.status === 'ready') {
+				loadInFlight = true;
+			}
 			evt.editor.docType = '';
 			evt.editor.xmlDeclaration = '';
 		}
