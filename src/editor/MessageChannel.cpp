@@ -89,8 +89,8 @@ bool MessageChannel::post(std::string_view message) {
     if (message.size() < kKeyLength)
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
-    constexpr std::string_view known[] = {
-        "ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint", "ckReady", "ckDocu="};
+    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk",
+                                          "ckPrint", "ckReady", "ckDocu="};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckChunk") {
