@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr double kRatioTarget = 1.10;
 constexpr double kStartTarget = 1.15;
+constexpr double kPaintTarget = 1.20;
 constexpr int kRunTimeoutMs = 300'000;
 constexpr int kStartTimeoutMs = 60'000;
 
@@ -219,6 +220,57 @@ int report(const fs::path& self, int rounds, bool verbose) {
     for (const DocumentSize& size : documentSizes()) {
         row("loadData " + size.label + " -> ckDataChanged (ms)", "load_" + size.label + "_ms", 1);
         row("  CPU, program + web processes (ms)", "load_" + size.label + "_cpu_ms", 1);
+    }
+    // Absolute limits: the program's largest stall, and typing against one bare round trip.
+    auto limitRow = [&](const std::string& figure, const std::string& key, double limit) {
+        const double c = median(component[key]);
+        const double b = median(bare[key]);
+        std::printf("%-40s %10.1f %10.1f %6s %10s %6s %6s  <= %.0f %s\n", figure.c_str(), c, b, "",
+                    "", "", "", limit, c <= limit ? "ok" : "MISSED");
+    };
+    for (const DocumentSize& size : documentSizes())
+        limitRow("  largest UI stall during load " + size.label + " (ms)",
+                 "load_" + size.label + "_stall_ms", 50);
+    for (const std::string label : {"1MB", "5MB"}) {
+        printRow("typing " + label + ": key -> painted, median (ms)",
+                 component["type_" + label + "_paint_ms"], bare["type_" + label + "_paint_ms"],
+                 floor["type_" + label + "_paint_ms"], 1, kPaintTarget);
+        printRow("  key -> painted, slowest of ten (ms)",
+                 component["type_" + label + "_paint_max_ms"],
+                 bare["type_" + label + "_paint_max_ms"], floor["type_" + label + "_paint_max_ms"],
+                 1, kPaintTarget);
+        limitRow("  largest UI stall (ms)", "type_" + label + "_stall_ms", 50);
+        const double roundTrip = median(bare["roundtrip_" + label + "_ms"]);
+        const double final = median(component["type_" + label + "_final_report_ms"]);
+        // The page's idle delay is 250 ms or three getData times, whichever is longer; a bare
+        // round trip stands for one getData plus its post.
+        const double delay = std::max(250.0, 3 * roundTrip);
+        const double limit = delay + 1.2 * roundTrip;
+        std::printf("%-40s %10.1f %10s %6.2f %10s %6s %6s  <= %.0f %s\n",
+                    ("  last key -> final report " + label + " (ms)").c_str(), final, "",
+                    roundTrip > 0 ? (final - delay) / roundTrip : 0, "", "", "", limit,
+                    final >= 0 && final <= limit ? "ok" : "MISSED");
+        std::printf("%-40s %10.1f %10.1f\n",
+                    ("  one whole-document round trip " + label + " (ms)").c_str(),
+                    median(component["roundtrip_" + label + "_ms"]), roundTrip);
+        const double reports = median(component["type_" + label + "_reports"]);
+        std::printf("%-40s %10.0f %10s %6s %10s %6s %6s  1..2 %s\n",
+                    ("  reports for ten keys " + label).c_str(), reports, "", "", "", "", "",
+                    reports >= 1 && reports <= 2 ? "ok" : "MISSED");
+    }
+    {
+        // Return in the open dialog to the document reported, for a 100 KB file; the bare
+        // figure is the bare host's plain load of the same size.
+        const double c = median(component["dialog_load_ms"]);
+        const double b = median(bare["load_100KB_ms"]);
+        const double limit = 1.10 * b + 100;
+        std::printf("%-40s %10.1f %10.1f %6.2f %10s %6s %6s  <= %.0f %s\n",
+                    "Return in open dialog -> reported 100KB", c, b, b > 0 ? c / b : 0, "", "", "",
+                    limit, c <= limit ? "ok" : "MISSED");
+        std::printf("%-40s %10.1f %10.1f\n", "  of which Return -> dialog closed (ms)",
+                    median(component["dialog_return_ms"]), median(bare["dialog_return_ms"]));
+        std::printf("%-40s %10.1f %10.1f\n", "  bare host through the same dialog (ms)", c,
+                    median(bare["dialog_load_ms"]));
     }
     row("peak RSS, program (MiB)", "peak_program_kib", 1.0 / 1024);
     row("peak RSS, web processes summed (MiB)", "peak_web_kib", 1.0 / 1024);

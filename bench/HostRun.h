@@ -11,6 +11,7 @@
 #include "EditorHost.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct DocumentSize {
     std::string label;
     size_t bytes;
 };
+
+class wxWebView;
+/// Runs `script` in the view's page; `done`, when given, gets its value as text.
+void runInPage(wxWebView& view, const std::string& script,
+               std::function<void(const std::string&)> done);
 
 /// The document sizes every run loads, smallest first.
 const std::vector<DocumentSize>& documentSizes();
@@ -35,6 +41,19 @@ private:
     void onData(const std::string& html);
     void loadNext();
     void finish();
+    // The largest gap between ticks of a 10 ms timer: how long the program's thread stalled.
+    void startStallWatch();
+    double stopStallWatch();
+    // Ten keys 50 ms apart in the loaded document, then the wait for the final report, then
+    // one whole-document round trip.
+    void startTyping();
+    void typeNext();
+    void typingSettled();
+    void onTypingData(const std::string& html);
+    // A small file chosen in the open dialog: Return (a response the dialog is sent) to the
+    // document reported, the way Open, From File goes.
+    void openThroughDialog();
+    bool dialogDone_ = false;
 
     std::unique_ptr<EditorHost> host_;
     bool startupOnly_;
@@ -47,4 +66,15 @@ private:
     double startedCpuMs_ = 0; // CPU time of this process and its web processes at started_
     wxTimer pause_;
     wxTimer deadline_;
+    wxTimer tick_;
+    Clock::time_point lastTick_;
+    double maxGapMs_ = 0;
+    enum class Typing { off, keys, settling, roundTrip } typing_ = Typing::off;
+    wxTimer keyTimer_;
+    wxTimer settle_;
+    int keysSent_ = 0;
+    int reports_ = 0;
+    double finalReportMs_ = -1;
+    Clock::time_point lastKey_;
+    Clock::time_point roundTripStart_;
 };

@@ -50,7 +50,11 @@ void MessageChannel::loadHTML(const std::string& html, bool scroll) {
     if (html.empty())
         return;
     scrollWhenReady_ = scroll;
-    engine_.runScript("myCKE.setData('" + EditorText::jsStringBody(html) + "');");
+    // Escaped straight into the script: a large document is copied once on the way out.
+    std::string script = "myCKE.setData('";
+    EditorText::appendJsStringBody(script, html);
+    script += "');";
+    engine_.runScript(script);
 }
 
 void MessageChannel::scrollBottom() {
