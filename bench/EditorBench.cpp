@@ -41,6 +41,7 @@ constexpr int kStartTimeoutMs = 60'000;
 
 std::string g_host;
 bool g_startupOnly = false;
+bool g_largeOnly = false;
 
 class BenchApp : public wxApp {
 public:
@@ -56,7 +57,7 @@ public:
             host = std::make_unique<ComponentHost>();
         else
             return false;
-        new HostRun(std::move(host), g_startupOnly);
+        new HostRun(std::move(host), g_startupOnly, g_largeOnly);
         return true;
     }
 };
@@ -85,8 +86,12 @@ void collect(const std::string& out, Samples& into) {
         into[key].push_back(value);
 }
 
-bool measuredRun(const fs::path& self, const std::string& host, Samples& into) {
-    const ChildResult run = runChild({self.string(), "--host", host}, kRunTimeoutMs);
+bool measuredRun(const fs::path& self, const std::string& host, Samples& into,
+                 bool largeOnly = false) {
+    std::vector<std::string> argv = {self.string(), "--host", host};
+    if (largeOnly)
+        argv.push_back("--large");
+    const ChildResult run = runChild(argv, kRunTimeoutMs);
     if (!run.finished || run.exitCode != 0 ||
         run.out.find("peak_program_kib") == std::string::npos) {
         std::fprintf(stderr, "run of the %s host failed (exit %d):\n%s\n%s\n", host.c_str(),
@@ -171,6 +176,11 @@ int report(const fs::path& self, int rounds, bool verbose) {
                 return 1;
         }
     }
+    // One load of the large document per host, alone, for the peak memory it takes.
+    std::map<std::string, Samples> large;
+    for (const std::string host : {"component", "bare"})
+        if (!measuredRun(self, host, large[host], true))
+            return 1;
     Samples& component = samples["component"];
     Samples& bare = samples["bare"];
     Samples& floor = samples["bare-native"];
@@ -272,6 +282,23 @@ int report(const fs::path& self, int rounds, bool verbose) {
         std::printf("%-40s %10.1f %10.1f\n", "  bare host through the same dialog (ms)", c,
                     median(bare["dialog_load_ms"]));
     }
+    {
+        const std::string label = largeSize().label;
+        printRow("loadData " + label + " -> ckDataChanged (ms)",
+                 large["component"]["load_" + label + "_ms"],
+                 large["bare"]["load_" + label + "_ms"], {}, 1, kRatioTarget);
+        {
+            const double c = median(large["component"]["load_" + label + "_stall_ms"]);
+            std::printf("%-40s %10.1f %10.1f %6s %10s %6s %6s  <= 50 %s\n",
+                        "  largest UI stall (ms)", c,
+                        median(large["bare"]["load_" + label + "_stall_ms"]), "", "", "", "",
+                        c <= 50 ? "ok" : "MISSED");
+        }
+        printRow("  peak RSS, program (MiB)", large["component"]["peak_program_kib"],
+                 large["bare"]["peak_program_kib"], {}, 1.0 / 1024, kRatioTarget);
+        printRow("  peak RSS, web processes (MiB)", large["component"]["peak_web_kib"],
+                 large["bare"]["peak_web_kib"], {}, 1.0 / 1024, kRatioTarget);
+    }
     row("peak RSS, program (MiB)", "peak_program_kib", 1.0 / 1024);
     row("peak RSS, web processes summed (MiB)", "peak_web_kib", 1.0 / 1024);
     row("peak RSS, largest web process (MiB)", "peak_web_largest_kib", 1.0 / 1024);
@@ -336,6 +363,8 @@ int main(int argc, char** argv) {
             hostWorkOnly = true;
         else if (!std::strcmp(argv[i], "--startup"))
             g_startupOnly = true;
+        else if (!std::strcmp(argv[i], "--large"))
+            g_largeOnly = true;
         else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
     }

@@ -34,13 +34,20 @@ constexpr int kPauseMs = 400;
 
 const std::vector<DocumentSize>& documentSizes() {
     static const std::vector<DocumentSize> sizes = {
-        {"100KB", 100'000}, {"1MB", 1'000'000}, {"5MB", 5'000'000}, {"20MB", 20'000'000}};
+        {"100KB", 100'000}, {"1MB", 1'000'000}, {"5MB", 5'000'000}};
     return sizes;
 }
 
-HostRun::HostRun(std::unique_ptr<EditorHost> host, bool startupOnly)
+const DocumentSize& largeSize() {
+    static const DocumentSize size{"20MB", 20'000'000};
+    return size;
+}
+
+HostRun::HostRun(std::unique_ptr<EditorHost> host, bool startupOnly, bool largeOnly)
     : wxFrame(nullptr, wxID_ANY, "editor_bench", wxDefaultPosition, wxSize(1000, 700)),
-      host_(std::move(host)), startupOnly_(startupOnly) {
+      host_(std::move(host)), startupOnly_(startupOnly),
+      sizes_(largeOnly ? std::vector<DocumentSize>{largeSize()} : documentSizes()),
+      dialogDone_(largeOnly) {
     SetSizer(new wxBoxSizer(wxVERTICAL));
     Show();
     host_->ready = [this](const std::string& version) { onReady(version); };
@@ -91,14 +98,16 @@ void HostRun::onReady(const std::string& version) {
 }
 
 void HostRun::loadNext() {
-    if (next_ >= documentSizes().size()) {
-        if (dialogDone_)
-            finish();
-        else
-            openThroughDialog();
+    // The open dialog first, while the page is as fresh as for the first plain load.
+    if (!dialogDone_) {
+        openThroughDialog();
         return;
     }
-    const DocumentSize& size = documentSizes()[next_];
+    if (next_ >= sizes_.size()) {
+        finish();
+        return;
+    }
+    const DocumentSize& size = sizes_[next_];
     marker_ = "bench-mark-" + size.label;
     const std::string document = generateDocument(size.bytes, marker_);
     loading_ = true;
@@ -232,7 +241,7 @@ void HostRun::typeNext() {
 
 void HostRun::onTypingData(const std::string& html) {
     if (typing_ == Typing::roundTrip) {
-        const std::string& label = documentSizes()[next_ - 1].label;
+        const std::string& label = sizes_[next_ - 1].label;
         std::printf("roundtrip_%s_ms %.1f\n", label.c_str(), millisecondsSince(roundTripStart_));
         std::fflush(stdout);
         typing_ = Typing::off;
@@ -247,7 +256,7 @@ void HostRun::onTypingData(const std::string& html) {
 }
 
 void HostRun::typingSettled() {
-    const std::string& label = documentSizes()[next_ - 1].label;
+    const std::string& label = sizes_[next_ - 1].label;
     std::printf("type_%s_stall_ms %.1f\n", label.c_str(), stopStallWatch());
     bool answered = false;
     std::string lags;
@@ -285,13 +294,14 @@ void HostRun::onData(const std::string& html) {
         return;
     const double ms = millisecondsSince(started_);
     loading_ = false;
-    if (next_ >= documentSizes().size()) {
+    if (dialogLoading_) {
+        dialogLoading_ = false;
         std::printf("dialog_load_ms %.1f\n", ms);
         std::fflush(stdout);
         pause_.StartOnce(kPauseMs);
         return;
     }
-    const std::string& label = documentSizes()[next_].label;
+    const std::string& label = sizes_[next_].label;
     std::printf("load_%s_ms %.1f\n", label.c_str(), ms);
     std::printf("load_%s_stall_ms %.1f\n", label.c_str(), stopStallWatch());
     std::printf("load_%s_cpu_ms %.1f\n", label.c_str(),

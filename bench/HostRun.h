@@ -30,10 +30,13 @@ void runInPage(wxWebView& view, const std::string& script,
 
 /// The document sizes every run loads, smallest first.
 const std::vector<DocumentSize>& documentSizes();
+/// The one size a memory run loads alone.
+const DocumentSize& largeSize();
 
 class HostRun : public wxFrame {
 public:
-    HostRun(std::unique_ptr<EditorHost> host, bool startupOnly);
+    /// `largeOnly`: only one load of largeSize(), for the peak memory; no typing, no dialog.
+    HostRun(std::unique_ptr<EditorHost> host, bool startupOnly, bool largeOnly = false);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -53,13 +56,15 @@ private:
     // A small file chosen in the open dialog: Return (a response the dialog is sent) to the
     // document reported, the way Open, From File goes.
     void openThroughDialog();
-    bool dialogDone_ = false;
+    bool dialogLoading_ = false;
 
     std::unique_ptr<EditorHost> host_;
     bool startupOnly_;
     bool ready_ = false;
     bool pageLoadedSeen_ = false;
-    size_t next_ = 0; // index into documentSizes() of the load in flight
+    std::vector<DocumentSize> sizes_;
+    bool dialogDone_;
+    size_t next_ = 0; // index into sizes_ of the load in flight
     bool loading_ = false;
     std::string marker_;
     Clock::time_point started_;

@@ -12,12 +12,15 @@ myCKE = CKEDITOR.replace('gEditor', {
 			resizeCKE();
 		},
 		// A document the host loaded is no burst of edits: it is reported at once, after the
-		// load's end. The page's own first document is not reported.
+		// load's end. CKEditor takes its undo snapshot of the load right after this event and
+		// calls that a change; reporting on the next task folds that change into this report
+		// rather than serialising the whole document a second time. The page's own first
+		// document is not reported.
 		dataReady: function(evt) {
 			messageCKE('ckReady');
 			if (loadInFlight) {
 				loadInFlight = false;
-				reportNowCKE();
+				setTimeout(reportNowCKE, 0);
 			}
 		},
 		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
