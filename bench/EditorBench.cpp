@@ -251,13 +251,13 @@ int report(const fs::path& self, int rounds, bool verbose) {
                  1, kPaintTarget);
         limitRow("  largest UI stall (ms)", "type_" + label + "_stall_ms", 50);
         const double roundTrip = median(bare["roundtrip_" + label + "_ms"]);
-        const double final = median(component["type_" + label + "_final_report_ms"]);
+        const double final = median(component["type_" + label + "_painted_to_report_ms"]);
         // The page's idle delay is 250 ms or three getData times, whichever is longer; a bare
         // round trip stands for one getData plus its post.
         const double delay = std::max(250.0, 3 * roundTrip);
         const double limit = delay + 1.2 * roundTrip;
         std::printf("%-40s %10.1f %10s %6.2f %10s %6s %6s  <= %.0f %s\n",
-                    ("  last key -> final report " + label + " (ms)").c_str(), final, "",
+                    ("  last key painted -> final report " + label).c_str(), final, "",
                     roundTrip > 0 ? (final - delay) / roundTrip : 0, "", "", "", limit,
                     final >= 0 && final <= limit ? "ok" : "MISSED");
         std::printf("%-40s %10.1f %10.1f\n",

@@ -181,7 +181,7 @@ void HostRun::openThroughDialog() {
     std::printf("dialog_return_ms %.1f\n", millisecondsSince(started_));
     marker_ = mark;
     loading_ = true;
-    next_ = documentSizes().size(); // no size label: the report goes to dialog_load_ms
+    dialogLoading_ = true;
     host_->loadData(text);
 }
 
@@ -272,6 +272,10 @@ void HostRun::typingSettled() {
     for (double v; values >> v;)
         paint.push_back(v);
     if (!paint.empty()) {
+        // The page takes the keys in turn: the final report is due once the last key is in.
+        if (finalReportMs_ >= 0)
+            std::printf("type_%s_painted_to_report_ms %.1f\n", label.c_str(),
+                        finalReportMs_ - paint.back());
         std::sort(paint.begin(), paint.end());
         std::printf("type_%s_paint_ms %.1f\n", label.c_str(), paint[paint.size() / 2]);
         std::printf("type_%s_paint_max_ms %.1f\n", label.c_str(), paint.back());

@@ -91,7 +91,10 @@ void Pellam::loadData(const std::string& html, bool scrollWhenReady) {
         return;
     if (!loading())
         loadSince_ = Clock::now();
-    ++loadsInFlight_;
+    // A page still being built has no editor to take the document, so no end of that load
+    // will ever be reported; the page's ready report is what requests wait for then.
+    if (!pageLoading_)
+        ++loadsInFlight_;
     Pellamvw1->loadHTML(html, scrollWhenReady);
     watch();
 }
