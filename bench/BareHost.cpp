@@ -28,7 +28,18 @@ void BareHost::create(wxWindow* parent) {
 }
 
 void BareHost::loadData(const std::string& html) {
-    const std::string script = "myCKE.setData('" + EditorText::jsStringBody(html) + "');";
+    run("myCKE.setData('" + EditorText::jsStringBody(html) + "');");
+}
+
+wxWebView* BareHost::webView() const {
+    return view_;
+}
+
+void BareHost::requestData() {
+    run("post('ckData=' + myCKE.getData());");
+}
+
+void BareHost::run(const std::string& script) {
     if (nativeEvaluate_)
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_->GetNativeBackend()),
                                             script.data(), static_cast<gssize>(script.size()),

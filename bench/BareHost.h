@@ -15,9 +15,12 @@ public:
     explicit BareHost(bool nativeEvaluate) : nativeEvaluate_(nativeEvaluate) {}
     void create(wxWindow* parent) override;
     void loadData(const std::string& html) override;
+    wxWebView* webView() const override;
+    void requestData() override;
 
 private:
     void onMessage(wxWebViewEvent& event);
+    void run(const std::string& script);
     bool nativeEvaluate_;
     wxWebView* view_ = nullptr;
 };

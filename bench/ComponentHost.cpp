@@ -31,3 +31,14 @@ void ComponentHost::create(wxWindow* parent) {
 void ComponentHost::loadData(const std::string& html) {
     pellam_->loadData(html, false);
 }
+
+wxWebView* ComponentHost::webView() const {
+    return pellam_->Pellamvw1->webView();
+}
+
+void ComponentHost::requestData() {
+    pellam_->requestDocument([this](std::optional<std::string> document) {
+        if (document && dataChanged)
+            dataChanged(*document);
+    });
+}

@@ -9,6 +9,8 @@ class ComponentHost : public EditorHost {
 public:
     void create(wxWindow* parent) override;
     void loadData(const std::string& html) override;
+    wxWebView* webView() const override;
+    void requestData() override;
 
 private:
     Pellam* pellam_ = nullptr;

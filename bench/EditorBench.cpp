@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr double kRatioTarget = 1.10;
 constexpr double kStartTarget = 1.15;
+constexpr double kPaintTarget = 1.20;
 constexpr int kRunTimeoutMs = 300'000;
 constexpr int kStartTimeoutMs = 60'000;
 
@@ -40,6 +41,7 @@ constexpr int kStartTimeoutMs = 60'000;
 
 std::string g_host;
 bool g_startupOnly = false;
+bool g_largeOnly = false;
 
 class BenchApp : public wxApp {
 public:
@@ -55,7 +57,7 @@ public:
             host = std::make_unique<ComponentHost>();
         else
             return false;
-        new HostRun(std::move(host), g_startupOnly);
+        new HostRun(std::move(host), g_startupOnly, g_largeOnly);
         return true;
     }
 };
@@ -84,8 +86,12 @@ void collect(const std::string& out, Samples& into) {
         into[key].push_back(value);
 }
 
-bool measuredRun(const fs::path& self, const std::string& host, Samples& into) {
-    const ChildResult run = runChild({self.string(), "--host", host}, kRunTimeoutMs);
+bool measuredRun(const fs::path& self, const std::string& host, Samples& into,
+                 bool largeOnly = false) {
+    std::vector<std::string> argv = {self.string(), "--host", host};
+    if (largeOnly)
+        argv.push_back("--large");
+    const ChildResult run = runChild(argv, kRunTimeoutMs);
     if (!run.finished || run.exitCode != 0 ||
         run.out.find("peak_program_kib") == std::string::npos) {
         std::fprintf(stderr, "run of the %s host failed (exit %d):\n%s\n%s\n", host.c_str(),
@@ -170,6 +176,11 @@ int report(const fs::path& self, int rounds, bool verbose) {
                 return 1;
         }
     }
+    // One load of the large document per host, alone, for the peak memory it takes.
+    std::map<std::string, Samples> large;
+    for (const std::string host : {"component", "bare"})
+        if (!measuredRun(self, host, large[host], true))
+            return 1;
     Samples& component = samples["component"];
     Samples& bare = samples["bare"];
     Samples& floor = samples["bare-native"];
@@ -219,6 +230,74 @@ int report(const fs::path& self, int rounds, bool verbose) {
     for (const DocumentSize& size : documentSizes()) {
         row("loadData " + size.label + " -> ckDataChanged (ms)", "load_" + size.label + "_ms", 1);
         row("  CPU, program + web processes (ms)", "load_" + size.label + "_cpu_ms", 1);
+    }
+    // Absolute limits: the program's largest stall, and typing against one bare round trip.
+    auto limitRow = [&](const std::string& figure, const std::string& key, double limit) {
+        const double c = median(component[key]);
+        const double b = median(bare[key]);
+        std::printf("%-40s %10.1f %10.1f %6s %10s %6s %6s  <= %.0f %s\n", figure.c_str(), c, b, "",
+                    "", "", "", limit, c <= limit ? "ok" : "MISSED");
+    };
+    for (const DocumentSize& size : documentSizes())
+        limitRow("  largest UI stall during load " + size.label + " (ms)",
+                 "load_" + size.label + "_stall_ms", 50);
+    for (const std::string label : {"1MB", "5MB"}) {
+        printRow("typing " + label + ": key -> painted, median (ms)",
+                 component["type_" + label + "_paint_ms"], bare["type_" + label + "_paint_ms"],
+                 floor["type_" + label + "_paint_ms"], 1, kPaintTarget);
+        printRow("  key -> painted, slowest of ten (ms)",
+                 component["type_" + label + "_paint_max_ms"],
+                 bare["type_" + label + "_paint_max_ms"], floor["type_" + label + "_paint_max_ms"],
+                 1, kPaintTarget);
+        limitRow("  largest UI stall (ms)", "type_" + label + "_stall_ms", 50);
+        const double roundTrip = median(bare["roundtrip_" + label + "_ms"]);
+        const double final = median(component["type_" + label + "_painted_to_report_ms"]);
+        // The page's idle delay is 250 ms or three getData times, whichever is longer; a bare
+        // round trip stands for one getData plus its post.
+        const double delay = std::max(250.0, 3 * roundTrip);
+        const double limit = delay + 1.2 * roundTrip;
+        std::printf("%-40s %10.1f %10s %6.2f %10s %6s %6s  <= %.0f %s\n",
+                    ("  last key painted -> final report " + label).c_str(), final, "",
+                    roundTrip > 0 ? (final - delay) / roundTrip : 0, "", "", "", limit,
+                    final >= 0 && final <= limit ? "ok" : "MISSED");
+        std::printf("%-40s %10.1f %10.1f\n",
+                    ("  one whole-document round trip " + label + " (ms)").c_str(),
+                    median(component["roundtrip_" + label + "_ms"]), roundTrip);
+        const double reports = median(component["type_" + label + "_reports"]);
+        std::printf("%-40s %10.0f %10s %6s %10s %6s %6s  1..2 %s\n",
+                    ("  reports for ten keys " + label).c_str(), reports, "", "", "", "", "",
+                    reports >= 1 && reports <= 2 ? "ok" : "MISSED");
+    }
+    {
+        // Return in the open dialog to the document reported, for a 100 KB file; the bare
+        // figure is the bare host's plain load of the same size.
+        const double c = median(component["dialog_load_ms"]);
+        const double b = median(bare["load_100KB_ms"]);
+        const double limit = 1.10 * b + 100;
+        std::printf("%-40s %10.1f %10.1f %6.2f %10s %6s %6s  <= %.0f %s\n",
+                    "Return in open dialog -> reported 100KB", c, b, b > 0 ? c / b : 0, "", "", "",
+                    limit, c <= limit ? "ok" : "MISSED");
+        std::printf("%-40s %10.1f %10.1f\n", "  of which Return -> dialog closed (ms)",
+                    median(component["dialog_return_ms"]), median(bare["dialog_return_ms"]));
+        std::printf("%-40s %10.1f %10.1f\n", "  bare host through the same dialog (ms)", c,
+                    median(bare["dialog_load_ms"]));
+    }
+    {
+        const std::string label = largeSize().label;
+        printRow("loadData " + label + " -> ckDataChanged (ms)",
+                 large["component"]["load_" + label + "_ms"],
+                 large["bare"]["load_" + label + "_ms"], {}, 1, kRatioTarget);
+        {
+            const double c = median(large["component"]["load_" + label + "_stall_ms"]);
+            std::printf("%-40s %10.1f %10.1f %6s %10s %6s %6s  <= 50 %s\n",
+                        "  largest UI stall (ms)", c,
+                        median(large["bare"]["load_" + label + "_stall_ms"]), "", "", "", "",
+                        c <= 50 ? "ok" : "MISSED");
+        }
+        printRow("  peak RSS, program (MiB)", large["component"]["peak_program_kib"],
+                 large["bare"]["peak_program_kib"], {}, 1.0 / 1024, kRatioTarget);
+        printRow("  peak RSS, web processes (MiB)", large["component"]["peak_web_kib"],
+                 large["bare"]["peak_web_kib"], {}, 1.0 / 1024, kRatioTarget);
     }
     row("peak RSS, program (MiB)", "peak_program_kib", 1.0 / 1024);
     row("peak RSS, web processes summed (MiB)", "peak_web_kib", 1.0 / 1024);
@@ -284,6 +363,8 @@ int main(int argc, char** argv) {
             hostWorkOnly = true;
         else if (!std::strcmp(argv[i], "--startup"))
             g_startupOnly = true;
+        else if (!std::strcmp(argv[i], "--large"))
+            g_largeOnly = true;
         else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
     }

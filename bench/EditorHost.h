@@ -6,6 +6,7 @@
 #include <string>
 
 class wxWindow;
+class wxWebView;
 
 class EditorHost {
 public:
@@ -14,6 +15,10 @@ public:
     virtual void create(wxWindow* parent) = 0;
     /// Replaces CKEditor's document with `html`.
     virtual void loadData(const std::string& html) = 0;
+    /// The web view that shows the editor page.
+    virtual wxWebView* webView() const = 0;
+    /// Asks for the whole current document; it comes back through dataChanged.
+    virtual void requestData() = 0;
 
     /// The CKEditor instance is ready; its version.
     std::function<void(const std::string&)> ready;

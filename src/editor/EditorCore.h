@@ -35,6 +35,11 @@ struct EditorEvents {
     std::function<void()> ckPrint;
     std::function<void(const std::string&)> ckReady;
     std::function<void()> ckResized;
+    /// The page finished loading a document (CKEditor's dataReady).
+    std::function<void()> ckLoaded;
+    /// The page answered document request `number`: the document, or nullptr when the answer
+    /// was refused (beyond the document limit).
+    std::function<void(uint64_t number, const std::string* document)> ckDocument;
 
     /// The editor core's one way to report a failure.
     void raiseError(const std::string& message) const {

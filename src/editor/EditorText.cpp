@@ -7,7 +7,12 @@ namespace EditorText {
 
 std::string jsStringBody(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 16 + 16);
+    appendJsStringBody(out, text);
+    return out;
+}
+
+void appendJsStringBody(std::string& out, std::string_view text) {
+    out.reserve(out.size() + text.size() + text.size() / 16 + 16);
     size_t run = 0; // start of the current run of bytes that need no escape
     auto flush = [&](size_t end) { out.append(text.data() + run, end - run); };
     for (size_t i = 0; i < text.size(); ++i) {
@@ -62,7 +67,6 @@ std::string jsStringBody(std::string_view text) {
         run = i + 1;
     }
     flush(text.size());
-    return out;
 }
 
 std::string htmlEscape(std::string_view text) {

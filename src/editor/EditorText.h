@@ -13,6 +13,8 @@ namespace EditorText {
 /// both quotes, CR, LF, the other control characters, U+2028, U+2029 and "</" are escaped, so
 /// the literal holds exactly `text` and "</script>" inside it ends nothing.
 std::string jsStringBody(std::string_view text);
+/// jsStringBody appended to `out`: a large text is escaped straight into the script it goes in.
+void appendJsStringBody(std::string& out, std::string_view text);
 
 /// `text` with "&", "<" and ">" as character references, for the content of a text area.
 std::string htmlEscape(std::string_view text);

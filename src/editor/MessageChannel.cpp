@@ -50,7 +50,11 @@ void MessageChannel::loadHTML(const std::string& html, bool scroll) {
     if (html.empty())
         return;
     scrollWhenReady_ = scroll;
-    engine_.runScript("myCKE.setData('" + EditorText::jsStringBody(html) + "');");
+    // Escaped straight into the script: a large document is copied once on the way out.
+    std::string script = "myCKE.setData('";
+    EditorText::appendJsStringBody(script, html);
+    script += "');";
+    engine_.runScript(script);
 }
 
 void MessageChannel::scrollBottom() {
@@ -61,6 +65,20 @@ void MessageChannel::scrollTop() {
 }
 void MessageChannel::source() {
     engine_.runScript("");
+}
+
+uint64_t MessageChannel::requestDocument() {
+    constexpr size_t kMaxRequests = 64;
+    if (requests_.size() >= kMaxRequests)
+        requests_.erase(requests_.begin());
+    const uint64_t number = ++lastRequest_;
+    requests_.push_back(number);
+    engine_.runScript("htmledReport(" + std::to_string(number) + ");");
+    return number;
+}
+
+void MessageChannel::forgetRequest(uint64_t number) {
+    requests_.erase(std::remove(requests_.begin(), requests_.end(), number), requests_.end());
 }
 
 // ---- Messages from the page -------------------------------------------------------------
@@ -75,12 +93,14 @@ bool MessageChannel::post(std::string_view message) {
     if (message.size() < kKeyLength)
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
-    constexpr std::string_view known[] = {
-        "ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint", "ckReady"};
+    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk",
+                                          "ckPrint", "ckReady", "ckDocu="};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckChunk") {
         takeChunk(message);
+    } else if (key == "ckDocu=") {
+        takeAnswer(message.substr(kKeyLength));
     } else if (message.size() - kKeyLength > limits_.maxDocumentBytes) {
         // Dropped before anything copies it; only the report waits for its turn.
         enqueue(Kind::sizeError, tooLarge());
@@ -99,14 +119,45 @@ bool MessageChannel::post(std::string_view message) {
     return wasIdle && !queue_.empty();
 }
 
-void MessageChannel::enqueue(Kind kind, std::string text) {
+void MessageChannel::enqueue(Kind kind, std::string text, std::vector<uint64_t> requests) {
     // A newer message of a kind makes the older one pointless: the page's state has moved on.
-    // It goes to the end, so what is handled is still in the order the page sent it.
+    // It goes to the end, so what is handled is still in the order the page sent it. A newer
+    // answer is the document as it stood after the older one's request too, so it serves both.
     const auto older = std::find_if(queue_.begin(), queue_.end(),
                                     [kind](const Pending& p) { return p.kind == kind; });
-    if (older != queue_.end())
+    if (older != queue_.end()) {
+        requests.insert(requests.begin(), older->requests.begin(), older->requests.end());
         queue_.erase(older);
-    queue_.push_back({kind, std::move(text)});
+    }
+    queue_.push_back({kind, std::move(text), std::move(requests)});
+}
+
+void MessageChannel::takeAnswer(std::string_view body) {
+    // n + ":" + document, n in decimal; an answer to no pending request is nobody's.
+    const size_t colon = body.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 20)
+        return;
+    const std::string_view digits = body.substr(0, colon);
+    if (!std::all_of(digits.begin(), digits.end(), isDigit))
+        return;
+    uint64_t number = 0;
+    for (char c : digits) {
+        if (number > (UINT64_MAX - 9) / 10)
+            return;
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+    }
+    const auto pending = std::find(requests_.begin(), requests_.end(), number);
+    if (pending == requests_.end())
+        return;
+    requests_.erase(pending);
+    const std::string_view document = body.substr(colon + 1);
+    if (document.size() > limits_.maxDocumentBytes) {
+        enqueue(Kind::sizeError, tooLarge());
+        enqueue(Kind::refusedAnswer, {}, {number});
+        return;
+    }
+    pendingAnswer_.assign(document);
+    enqueue(Kind::answer, {}, {number});
 }
 
 void MessageChannel::abandonChunks() {
@@ -187,9 +238,32 @@ void MessageChannel::handle(Pending& item) {
             events_.ckResized();
         break;
     case Kind::data:
+        // An answer has already raised this document; the report that follows it with the
+        // same document is no change.
+        if (answered_ && pendingData_ == rawHTML_) {
+            answered_ = false;
+            break;
+        }
+        answered_ = false;
         rawHTML_.swap(pendingData_);
         if (events_.ckDataChanged)
             events_.ckDataChanged(rawHTML_);
+        break;
+    case Kind::answer:
+        if (pendingAnswer_ != rawHTML_) {
+            rawHTML_.swap(pendingAnswer_);
+            if (events_.ckDataChanged)
+                events_.ckDataChanged(rawHTML_);
+        }
+        answered_ = true;
+        if (events_.ckDocument)
+            for (uint64_t number : item.requests)
+                events_.ckDocument(number, &rawHTML_);
+        break;
+    case Kind::refusedAnswer:
+        if (events_.ckDocument)
+            for (uint64_t number : item.requests)
+                events_.ckDocument(number, nullptr);
         break;
     case Kind::print:
         if (events_.ckPrint)
@@ -201,6 +275,8 @@ void MessageChannel::handle(Pending& item) {
             scrollWhenReady_ = false;
             scrollBottom();
         }
+        if (events_.ckLoaded)
+            events_.ckLoaded();
         break;
     case Kind::sizeError:
         events_.raiseError(item.text);

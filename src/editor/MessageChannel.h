@@ -10,7 +10,8 @@
 // page -> host. A message is one text; its first 7 characters are its key.
 //   "ckVers=" + version              raises ckReady(version)
 //   "ckResiz"                        raises ckResized
-//   "ckData=" + document             rawHTML := document; raises ckDataChanged(document)
+//   "ckData=" + document             rawHTML := document; raises ckDataChanged(document),
+//                                    unless an answer raised this very document just before
 //   "ckChunkInit=" + count           drops any half-assembled document; makes `count` empty
 //                                    slots (a count beyond the slot limit is refused)
 //   "ckChunk" + index + "=" + piece  index: exactly 4 digits; stores the piece in that slot
@@ -20,26 +21,36 @@
 //                                    count differs, and reports them as "ckData=" would; the
 //                                    slots are freed
 //   "ckPrint"                        raises ckPrint
-//   "ckReady"                        logs "Source?"; scrolls to the end once if loadHTML asked
+//   "ckReady"                        logs "Source?"; scrolls to the end once if loadHTML asked;
+//                                    raises ckLoaded
+//   "ckDocu=" + n + ":" + document   the answer to document request n (decimal): taken only
+//                                    while n is pending, else dropped. rawHTML := document
+//                                    and ckDataChanged when it differs from rawHTML; then
+//                                    ckDocument(n, document) for n and for every request whose
+//                                    answer it replaced in the queue
 //   anything else                    dropped when posted
 //
 // Limits (ChannelLimits):
 //   - at most one message of each kind waits for handling (version, resize, data, print,
-//     ready, size error); a newer one replaces the older, which is dropped, and goes to the
-//     end of the queue. A chunked document counts as data once it is complete.
+//     ready, size error, answer); a newer one replaces the older, which is dropped, and goes
+//     to the end of the queue. A chunked document counts as data once it is complete. A newer
+//     answer replacing an older one answers the older one's requests as well.
+//   - at most 64 document requests are pending; asking beyond that forgets the oldest.
 //   - a message longer than the document limit (64 MiB by default), and a chunked document
 //     whose pieces together exceed it, are not taken: ckError says so and the last document
-//     stays.
+//     stays; a refused answer is raised as ckDocument(n, nullptr).
 //   - at most 10000 chunk slots (4-digit indices).
 //
 // host -> page, fire-and-forget: insertHTML, insertText, loadHTML (setData), scrollTop,
-// scrollBottom, source (an empty script).
+// scrollBottom, source (an empty script), requestDocument ("htmledReport(n);", answered by
+// "ckDocu=").
 //
 // Failures go to `EditorEvents::raiseError` (EditorCore.h).
 
 #include "EditorCore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -66,6 +77,13 @@ public:
     void scrollTop();
     /// Runs an empty script; it has no effect in the page.
     void source();
+    /// Asks the page for its document now; the answer comes as ckDocument with the number
+    /// returned here (numbers start at 1 and are never reused).
+    uint64_t requestDocument();
+    /// The request's answer, should it still come, is dropped.
+    void forgetRequest(uint64_t number);
+    /// Requests asked and neither answered nor forgotten.
+    size_t pendingRequests() const { return requests_.size(); }
 
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty
@@ -91,14 +109,17 @@ public:
     static std::string bridgeScript();
 
 private:
-    enum class Kind { version, resize, data, print, ready, sizeError };
+    enum class Kind { version, resize, data, print, ready, sizeError, answer, refusedAnswer };
     struct Pending {
         Kind kind;
         std::string text;
+        // The requests an answer serves; empty for the other kinds.
+        std::vector<uint64_t> requests;
     };
 
-    void enqueue(Kind kind, std::string text = {});
+    void enqueue(Kind kind, std::string text = {}, std::vector<uint64_t> requests = {});
     void takeChunk(std::string_view message);
+    void takeAnswer(std::string_view body);
     void abandonChunks();
     void handle(Pending& item);
     std::string tooLarge() const;
@@ -111,6 +132,12 @@ private:
     // buffers, so a document report costs one copy into memory already in use.
     std::string pendingData_;
     std::string rawHTML_;
+    // The waiting answer's document, kept like pendingData_.
+    std::string pendingAnswer_;
+    std::vector<uint64_t> requests_;
+    uint64_t lastRequest_ = 0;
+    // The last document raised came with an answer.
+    bool answered_ = false;
     bool scrollWhenReady_ = false;
 
     std::vector<std::string> chunk_;

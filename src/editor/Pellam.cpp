@@ -3,6 +3,8 @@
 #include "Pellamvw.h"
 #include "WebViewGuard.h"
 
+#include <utility>
+#include <wx/utils.h>
 #include <wx/webview.h>
 
 namespace {
@@ -26,6 +28,11 @@ Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     Pellamvw1->ckError = [this](const std::string& m) { Pellamvw1_ckError(m); };
     Pellamvw1->ckResized = [this] { Pellamvw1_ckResized(); };
     Pellamvw1->ckPrint = [this] { Pellamvw1_ckPrint(); };
+    Pellamvw1->ckLoaded = [this] { Pellamvw1_ckLoaded(); };
+    Pellamvw1->ckDocument = [this](uint64_t n, const std::string* d) {
+        Pellamvw1_ckDocument(n, d);
+    };
+    watch_.Bind(wxEVT_TIMER, &Pellam::onWatch, this);
 
     Bind(wxEVT_SIZE, &Pellam::onSize, this);
     // The container "opens" on the first turn of the event loop after it was made: by then
@@ -33,7 +40,11 @@ Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     CallAfter([this] { openHandling(); });
 }
 
-Pellam::~Pellam() = default;
+Pellam::~Pellam() {
+    watch_.Stop();
+    if (busy_)
+        wxEndBusyCursor();
+}
 
 std::string Pellam::ckVersion() const {
     return ck_Version;
@@ -77,11 +88,122 @@ void Pellam::reloadEditor(const std::string& html) {
     Pellamvw1->ckSkin = ckSkin;
     Pellamvw1->ckMode = ckMode;
     Pellamvw1->ckLanguage = ckLanguage;
+    // The new page's own ready report ends this load; document loads sent to the page before
+    // it will never report.
+    pageLoading_ = true;
+    loadsInFlight_ = 0;
+    loadSince_ = Clock::now();
     Pellamvw1->loadEditor(document);
+    watch();
 }
 
 void Pellam::loadData(const std::string& html, bool scrollWhenReady) {
+    if (html.empty())
+        return;
+    if (!loading())
+        loadSince_ = Clock::now();
+    // A page still being built has no editor to take the document, so no end of that load
+    // will ever be reported; the page's ready report is what requests wait for then.
+    if (!pageLoading_)
+        ++loadsInFlight_;
     Pellamvw1->loadHTML(html, scrollWhenReady);
+    watch();
+}
+
+void Pellam::requestDocument(std::function<void(std::optional<std::string>)> done) {
+    if (!done)
+        return;
+    if (loading()) {
+        // Asked now, the page would answer with whatever it held before the load.
+        if (waitingForLoad_.empty())
+            waitingSince_ = Clock::now();
+        waitingForLoad_.push_back(std::move(done));
+        watch();
+        return;
+    }
+    std::vector<Done> one;
+    one.push_back(std::move(done));
+    askPage(std::move(one));
+}
+
+void Pellam::askPage(std::vector<Done> done) {
+    const uint64_t number = Pellamvw1->requestDocument();
+    asked_[number] = Asked{Clock::now(), std::move(done)};
+    watch();
+}
+
+void Pellam::Pellamvw1_ckLoaded() {
+    if (loadsInFlight_ > 0)
+        --loadsInFlight_;
+    if (!loading() && !waitingForLoad_.empty())
+        askPage(std::exchange(waitingForLoad_, {}));
+    watch();
+}
+
+void Pellam::Pellamvw1_ckDocument(uint64_t number, const std::string* document) {
+    const auto found = asked_.find(number);
+    if (found == asked_.end())
+        return;
+    std::vector<Done> done = std::move(found->second.done);
+    asked_.erase(found);
+    watch();
+    // Each caller gets its own copy; a caller may well move it into a file or a view.
+    for (auto& call : done)
+        call(document ? std::optional<std::string>(*document) : std::nullopt);
+}
+
+void Pellam::watch() {
+    // Busy once something has waited longer than a moment: a quick answer or a small load
+    // does not make the cursor flicker.
+    constexpr auto moment = std::chrono::milliseconds(200);
+    const auto now = Clock::now();
+    bool waiting = loading() || !waitingForLoad_.empty() || !asked_.empty();
+    bool longWait = loading() && now - loadSince_ >= moment;
+    if (!waitingForLoad_.empty() && now - waitingSince_ >= moment)
+        longWait = true;
+    for (const auto& [number, asked] : asked_)
+        if (now - asked.since >= moment)
+            longWait = true;
+    if (longWait != busy_) {
+        busy_ = longWait;
+        if (busy_)
+            wxBeginBusyCursor();
+        else
+            wxEndBusyCursor();
+    }
+    if (waiting && !watch_.IsRunning())
+        watch_.Start(50);
+    else if (!waiting)
+        watch_.Stop();
+}
+
+void Pellam::onWatch(wxTimerEvent&) {
+    const auto now = Clock::now();
+    // A load that never reports its end (a page that failed, a document the page refused)
+    // holds requests and the busy cursor only so long; then requests ask the page as it is.
+    if (loading() && now - loadSince_ >= loadTimeout) {
+        pageLoading_ = false;
+        loadsInFlight_ = 0;
+    }
+    if (!waitingForLoad_.empty() && (!loading() || now - waitingSince_ >= loadTimeout)) {
+        pageLoading_ = false;
+        loadsInFlight_ = 0;
+        askPage(std::exchange(waitingForLoad_, {}));
+    }
+    std::vector<Done> unanswered;
+    for (auto it = asked_.begin(); it != asked_.end();) {
+        if (now - it->second.since >= answerTimeout) {
+            Pellamvw1->forgetRequest(it->first);
+            for (auto& call : it->second.done)
+                unanswered.push_back(std::move(call));
+            it = asked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    watch();
+    for (auto& call : unanswered)
+        call(std::nullopt);
 }
 
 void Pellam::insertHTML(const std::string& html) {
@@ -102,6 +224,12 @@ void Pellam::source() {
 
 void Pellam::Pellamvw1_ckReady(const std::string& version) {
     ck_Version = version;
+    if (pageLoading_) {
+        pageLoading_ = false;
+        if (!loading() && !waitingForLoad_.empty())
+            askPage(std::exchange(waitingForLoad_, {}));
+        watch();
+    }
     if (ckReady)
         ckReady(version);
 }
@@ -137,6 +265,18 @@ void Pellam::createPrintView() {
 }
 
 void Pellam::Pellamvw1_ckPrint() {
+    // What is printed is what the editor shows now, edits not yet reported included.
+    requestDocument([this](std::optional<std::string> document) {
+        if (!document) {
+            Pellamvw1_ckError("The editor did not hand over its document in time; nothing was "
+                              "printed");
+            return;
+        }
+        printCurrent();
+    });
+}
+
+void Pellam::printCurrent() {
     // The print view loads nothing but print pages; each of them, once complete, prints once.
     ++printsPending_;
     if (!htmlPrint)

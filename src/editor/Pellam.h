@@ -10,10 +10,15 @@
 //
 // The owning window owns the Pellam; the Pellam owns both child views.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 class Pellamvw;
 class wxWebView;
@@ -50,6 +55,18 @@ public:
     /// Has no effect in the page; kept for the component's public face.
     void source();
 
+    /// Asks the page for the document it shows now and calls `done` with it once it arrives
+    /// (rawHTML and ckDataChanged are brought up to date first, as a report would); nothing
+    /// waits meanwhile, the window goes on. A load or reload still in flight is waited for
+    /// first, so the answer is the new document. `done` gets nothing when the page does not
+    /// answer in time. The cursor shows that the program is busy while a request or a load
+    /// takes longer than a moment. Requests may overlap; each gets its answer.
+    void requestDocument(std::function<void(std::optional<std::string>)> done);
+    /// How long a request waits for the page's answer once asked.
+    static constexpr std::chrono::milliseconds answerTimeout{10'000};
+    /// How long a request waits for a load in flight before asking anyway.
+    static constexpr std::chrono::milliseconds loadTimeout{60'000};
+
     std::function<void(const std::string&)> ckDataChanged;
     std::function<void(const std::string&)> ckError;
     std::function<void(const std::string&)> ckReady;
@@ -73,9 +90,23 @@ private:
     void Pellamvw1_ckError(const std::string& message);
     void Pellamvw1_ckResized();
     void Pellamvw1_ckPrint();
+    void printCurrent();
     void onSize(wxSizeEvent& event);
     void createPrintView();
     void fixStartMode();
+    void Pellamvw1_ckLoaded();
+    void Pellamvw1_ckDocument(uint64_t number, const std::string* document);
+    bool loading() const { return pageLoading_ || loadsInFlight_ > 0; }
+    void askPage(std::vector<std::function<void(std::optional<std::string>)>> done);
+    void onWatch(wxTimerEvent& event);
+    void watch();
+
+    using Clock = std::chrono::steady_clock;
+    using Done = std::function<void(std::optional<std::string>)>;
+    struct Asked {
+        Clock::time_point since;
+        std::vector<Done> done;
+    };
 
     int64_t ckMode = 0;
     std::string ck_Version;
@@ -84,4 +115,17 @@ private:
     int printsPending_ = 0;
     // The print view's own first load (about:blank) has not completed yet.
     bool printViewStarting_ = false;
+
+    // Loads the page has not finished yet: a page being built until it reports ready, and
+    // documents handed to it until it reports each one loaded.
+    bool pageLoading_ = false;
+    int loadsInFlight_ = 0;
+    Clock::time_point loadSince_;
+    // Requests waiting for the loads to end, and requests asked of the page, by number.
+    std::vector<Done> waitingForLoad_;
+    Clock::time_point waitingSince_;
+    std::map<uint64_t, Asked> asked_;
+    // Ticks while anything waits: the busy cursor and the time limits.
+    wxTimer watch_;
+    bool busy_ = false;
 };

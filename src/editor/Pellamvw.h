@@ -49,6 +49,10 @@ public:
     void scrollTop() { channel_.scrollTop(); }
     /// Runs an empty script; it has no effect in the page.
     void source() { channel_.source(); }
+    /// Asks the page for its document now; the answer is raised as ckDocument(number, ...).
+    uint64_t requestDocument() { return channel_.requestDocument(); }
+    /// Drops the answer to `number` should it still come.
+    void forgetRequest(uint64_t number) { channel_.forgetRequest(number); }
 
     /// The web engine inside the view.
     wxWebView* webView() const { return web_; }

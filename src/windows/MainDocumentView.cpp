@@ -13,7 +13,9 @@ void MainDocumentView::loadDocument(const std::string& html) {
 }
 
 void MainDocumentView::requestDocument(std::function<void(std::optional<std::string>)> done) {
-    done(window_.Pellam1->rawHTML);
+    // Asked of the page, so edits it has not reported yet are in it, and after any load in
+    // flight, so a command never acts on the document the load is replacing.
+    window_.Pellam1->requestDocument(std::move(done));
 }
 
 void MainDocumentView::showView(View view) {

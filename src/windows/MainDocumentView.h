@@ -12,7 +12,7 @@ public:
     explicit MainDocumentView(Window_Main& window) : window_(window) {}
 
     void loadDocument(const std::string& html) override;
-    /// Answers at once with the document the editor last reported.
+    /// Asks the editor page for its document as it stands, after any load in flight.
     void requestDocument(std::function<void(std::optional<std::string>)> done) override;
     void showView(View view) override;
     void showInPreview(const std::string& html) override;

@@ -276,4 +276,109 @@ TEST(MessageChannel, commandsRunOneScriptEachWithTheirTextAsAnEscapedLiteral) {
     }
 }
 
+// Answers to document requests, recorded as "n:document" or "n:refused".
+struct AnswerRig : ChannelRig {
+    explicit AnswerRig(ChannelLimits limits = {}) : ChannelRig(limits) {
+        events.ckDocument = [this](uint64_t n, const std::string* d) {
+            answers.push_back(std::to_string(n) + ":" + (d ? *d : "refused"));
+        };
+    }
+    std::vector<std::string> answers;
+};
+
+TEST(MessageChannel, anAnswerIsTakenOnlyForAPendingRequestNumber) {
+    const struct {
+        const char* name;
+        std::string message;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"the pending number", "ckDocu=1:<p>now</p>", {"1:<p>now</p>"}},
+        {"an empty document", "ckDocu=1:", {"1:"}},
+        {"a colon inside the document", "ckDocu=1:a:b", {"1:a:b"}},
+        {"leading zeros read as the number", "ckDocu=0001:x", {"1:x"}},
+        {"a number never asked", "ckDocu=2:<p>forged</p>", {}},
+        {"number zero", "ckDocu=0:x", {}},
+        {"no number", "ckDocu=:x", {}},
+        {"no colon", "ckDocu=1", {}},
+        {"a sign", "ckDocu=+1:x", {}},
+        {"a number beyond 64 bits", "ckDocu=18446744073709551617:x", {}},
+        {"more than twenty digits", "ckDocu=000000000000000000001:x", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerRig rig;
+        EXPECT_EQ(rig.channel.requestDocument(), 1u);
+        EXPECT_EQ(rig.engine.scripts, (std::vector<std::string>{"htmledReport(1);"}));
+        rig.channel.handleChanges(c.message);
+        EXPECT_EQ(rig.answers, c.answers);
+        EXPECT_EQ(rig.channel.pendingRequests(), c.answers.empty() ? 1u : 0u);
+        // Only a taken answer is the document.
+        EXPECT_EQ(rig.channel.rawHTML(), c.answers.empty() ? "" : c.answers[0].substr(2));
+    }
+}
+
+TEST(MessageChannel, anAnswerIsTakenOnceAndAForgottenRequestGetsNone) {
+    AnswerRig rig;
+    const uint64_t first = rig.channel.requestDocument();
+    const uint64_t second = rig.channel.requestDocument();
+    EXPECT_NE(first, second);
+    rig.channel.handleChanges("ckDocu=" + std::to_string(first) + ":a");
+    rig.channel.handleChanges("ckDocu=" + std::to_string(first) + ":replayed");
+    rig.channel.forgetRequest(second);
+    rig.channel.handleChanges("ckDocu=" + std::to_string(second) + ":late");
+    EXPECT_EQ(rig.answers, (std::vector<std::string>{std::to_string(first) + ":a"}));
+    EXPECT_EQ(rig.channel.rawHTML(), "a");
+    EXPECT_EQ(rig.channel.pendingRequests(), 0u);
+}
+
+TEST(MessageChannel, anAnswerUpdatesTheDocumentAndRaisesAChangeOnlyWhenItDiffers) {
+    AnswerRig rig;
+    rig.channel.handleChanges("ckData=old");
+    rig.channel.requestDocument();
+    rig.channel.handleChanges("ckDocu=1:old");
+    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"old"}));
+    rig.channel.requestDocument();
+    rig.channel.handleChanges("ckDocu=2:new");
+    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"old", "new"}));
+    // The page's own report of the same state follows the answer: no second change.
+    rig.channel.handleChanges("ckData=new");
+    rig.channel.handleChanges("ckData=newer");
+    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"old", "new", "newer"}));
+    EXPECT_EQ(rig.answers, (std::vector<std::string>{"1:old", "2:new"}));
+}
+
+TEST(MessageChannel, aNewerAnswerWaitingInTheQueueAnswersTheOlderRequestsToo) {
+    AnswerRig rig;
+    rig.channel.requestDocument();
+    rig.channel.requestDocument();
+    rig.channel.post("ckDocu=1:first");
+    rig.channel.post("ckDocu=2:second");
+    EXPECT_EQ(rig.channel.pendingCount(), 1u);
+    rig.channel.handlePending();
+    EXPECT_EQ(rig.answers, (std::vector<std::string>{"1:second", "2:second"}));
+}
+
+TEST(MessageChannel, anAnswerBeyondTheLimitIsRefusedAndTheLastDocumentStays) {
+    ChannelLimits limits;
+    limits.maxDocumentBytes = 8;
+    AnswerRig rig(limits);
+    rig.channel.handleChanges("ckData=kept");
+    rig.channel.requestDocument();
+    rig.channel.handleChanges("ckDocu=1:123456789");
+    EXPECT_EQ(rig.answers, (std::vector<std::string>{"1:refused"}));
+    EXPECT_EQ(rig.events.errors.size(), 1u);
+    EXPECT_EQ(rig.channel.rawHTML(), "kept");
+    rig.channel.requestDocument();
+    rig.channel.handleChanges("ckDocu=2:12345678");
+    EXPECT_EQ(rig.answers.back(), "2:12345678");
+}
+
+TEST(MessageChannel, theReadyReportRaisesLoaded) {
+    ChannelRig rig;
+    int loaded = 0;
+    rig.events.ckLoaded = [&] { ++loaded; };
+    rig.channel.handleChanges("ckReady");
+    EXPECT_EQ(loaded, 1);
+}
+
 } // namespace

@@ -274,9 +274,9 @@ TEST_F(PellamGui, theViewDoesNotNavigateAwayFromItsEditorPage) {
     EXPECT_EQ(inEditor("typeof myCKE.getData"), "function");
 }
 
-TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
-    // What is printed is rawHTML, as reported or as written by the owner.
-    editor->rawHTML = "<html><body><p>print me</p></body></html>";
+TEST_F(PellamGui, aPrintRequestFromThePagePrintsTheCurrentDocumentThroughThePrintView) {
+    // What is printed is what the editor shows when the request comes.
+    ASSERT_TRUE(loadAndWait("<html><body><p>print me</p></body></html>"));
     int prints = 0;
     Pellam::setPrintHandlerForTesting([&](wxWebView& view) {
         EXPECT_EQ(&view, editor->htmlPrint);
@@ -300,12 +300,15 @@ TEST_F(PellamGui, aPrintRequestFromThePagePrintsRawHTMLThroughThePrintView) {
     }));
 
     // A second request prints again, through the same view.
+    // An edit the page has not reported is printed too.
     wxWebView* const printView = editor->htmlPrint;
-    editor->rawHTML = "<html><body><p>and again</p></body></html>";
+    editor->insertText("and again");
     inEditor("execHostix('ckPrint', '')");
     ASSERT_TRUE(waitUntil([&] { return prints > 1; }));
     EXPECT_EQ(editor->htmlPrint, printView);
-    EXPECT_EQ(evalInPage(editor->htmlPrint, "document.body.innerHTML.trim()"), "<p>and again</p>");
+    EXPECT_NE(
+        evalInPage(editor->htmlPrint, "document.body.innerHTML").value_or("").find("and again"),
+        std::string::npos);
     Pellam::setPrintHandlerForTesting({});
 }
 
@@ -320,6 +323,89 @@ TEST_F(PellamGui, aDocumentBeyondTheLimitFromThePageIsRefusedWithAMessage) {
               "is kept");
     EXPECT_EQ(editor->rawHTML, kept);
     seen->errors.resize(errors);
+}
+
+// ---- The current document on request, and coalesced reports ------------------------------
+
+/// Asks the container for its document and waits for the answer.
+std::optional<std::string> requestAndWait(Pellam* editor) {
+    bool answered = false;
+    std::optional<std::string> answer;
+    editor->requestDocument([&](std::optional<std::string> document) {
+        answered = true;
+        answer = std::move(document);
+    });
+    if (!waitUntil([&] { return answered; }))
+        return std::string("<no answer>");
+    return answer;
+}
+
+TEST_F(PellamGui, anEditJustBeforeARequestIsInTheAnswer) {
+    // Edits as CKEditor sees typing: each one a change event, none of them reported yet when
+    // the request comes.
+    ASSERT_TRUE(loadAndWait("<p>start</p>"));
+    inEditor("myCKE.focus(); var r = myCKE.createRange(); r.moveToElementEditEnd(r.root); "
+             "r.select(); 1");
+    const struct {
+        const char* typed;
+        const char* expected;
+    } cases[] = {{"x", "x"}, {"yz", "xyz"}, {"QRS", "xyzQRS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const char* key = c.typed; *key; ++key)
+            editor->insertText(std::string(1, *key));
+        const auto document = requestAndWait(editor);
+        ASSERT_TRUE(document);
+        EXPECT_NE(document->find(c.expected), std::string::npos) << *document;
+        // The container holds it too, as a report would have left it.
+        EXPECT_EQ(editor->rawHTML, *document);
+    }
+}
+
+TEST_F(PellamGui, aBurstOfTypingGivesOneOrTwoReports) {
+    ASSERT_TRUE(loadAndWait("<p>burst</p>"));
+    inEditor("myCKE.focus(); var r = myCKE.createRange(); r.moveToElementEditEnd(r.root); "
+             "r.select(); 1");
+    const size_t before = seen->changes.size();
+    for (char key : std::string("abcdefghij"))
+        editor->insertText(std::string(1, key));
+    ASSERT_TRUE(waitUntil([&] {
+        return seen->changes.size() > before &&
+               seen->changes.back().find("abcdefghij") != std::string::npos;
+    }));
+    // Nothing else is on its way: the page holds no report back.
+    ASSERT_TRUE(waitUntil([] { return inEditor("reportTimer === null") == "true"; }));
+    EXPECT_EQ(inEditor("1"), "1");
+    const size_t reports = seen->changes.size() - before;
+    EXPECT_GE(reports, 1u);
+    EXPECT_LE(reports, 2u);
+}
+
+TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
+    ASSERT_TRUE(loadAndWait("<p>old-document</p>"));
+    // A few megabytes take CKEditor a while; the request is made while the load is on its way.
+    std::string large = "<p>new-document</p>";
+    while (large.size() < 3'000'000)
+        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>";
+    editor->loadData(large, false);
+    const auto document = requestAndWait(editor);
+    ASSERT_TRUE(document);
+    EXPECT_NE(document->find("new-document"), std::string::npos);
+    EXPECT_EQ(document->find("old-document"), std::string::npos);
+    // Several requests at once are all answered with the same document.
+    std::vector<std::optional<std::string>> answers(3);
+    int answered = 0;
+    editor->loadData("<p>third-document</p>", false);
+    for (auto& answer : answers)
+        editor->requestDocument([&](std::optional<std::string> d) {
+            answer = std::move(d);
+            ++answered;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered == 3; }));
+    for (const auto& answer : answers) {
+        ASSERT_TRUE(answer);
+        EXPECT_NE(answer->find("third-document"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -162,10 +162,20 @@ protected:
         services->openAnswer = file;
         commands().tsButton_Open_Action();
     }
+    // Save asks the page for its document first; the dialog, and the writing, follow when it
+    // answers.
     void saveTo(const fs::path& file) {
-        services->menuAnswers = {"To File"};
         services->saveAnswer = file;
+        saveToFile();
+    }
+    void saveToFile() {
+        services->menuAnswers = {"To File"};
+        const size_t dialogs = services->proposedNames.size();
+        const size_t messages = services->messages.size();
         commands().tsButton_Save_Action();
+        ASSERT_TRUE(waitUntil([&] {
+            return services->proposedNames.size() > dialogs || services->messages.size() > messages;
+        }));
     }
 
     static inline DebugLog::Capture* log = nullptr;
@@ -187,8 +197,7 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
         waitUntil([&] { return contains(raw(), "Opened from a file \xE6\xBC\xA2\xE5\xAD\x97"); }));
     EXPECT_FALSE(contains(raw(), "\xEF\xBB\xBF"));
 
-    services->menuAnswers = {"To File"};
-    commands().tsButton_Save_Action();
+    saveToFile();
     EXPECT_EQ(services->proposedNames, std::vector<std::string>{"notes.html"});
     EXPECT_TRUE(services->messages.empty());
     window->ck_filename = "index.html";
@@ -378,10 +387,13 @@ TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard
     showInEditor("<p>To the clipboard \xE6\xBC\xA2</p>", "To the clipboard");
     services->menuAnswers = {"To Clipboard"};
     commands().tsButton_Save_Action();
-    gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::string(text), raw());
-    g_free(text);
+    const auto onClipboard = [] {
+        gchar* text = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+        std::string result = text ? text : "";
+        g_free(text);
+        return result;
+    };
+    EXPECT_TRUE(waitUntil([&] { return onClipboard() == raw(); })) << onClipboard();
 }
 
 TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
@@ -526,6 +538,8 @@ TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePe
     showInEditor("<p>Printed page</p>", "Printed page");
     commands().tsButton_Print_Action();
     commands().tsButton_Print_Action();
+    // Each click asks the page for its document; the print is scheduled when it arrives.
+    EXPECT_TRUE(waitUntil([&] { return services->delays.size() == 2; }));
     EXPECT_EQ(services->delays, (std::vector<int>{500, 500}));
     EXPECT_TRUE(services->printed.empty());
     EXPECT_TRUE(waitUntil([&] {

@@ -5,15 +5,23 @@ rawData = '';
 myCKE = CKEDITOR.replace('gEditor', {
 	on: {
 		change: function(evt) {
-			rawData = myCKE.getData();
-			chunkCKE(rawData);
+			reportSoonCKE();
 		},
 		instanceReady: function(evt) {
 			messageCKE('ckVers=' + CKEDITOR.version);
 			resizeCKE();
 		},
+		// A document the host loaded is no burst of edits: it is reported at once, after the
+		// load's end. CKEditor takes its undo snapshot of the load right after this event and
+		// calls that a change; reporting on the next task folds that change into this report
+		// rather than serialising the whole document a second time. The page's own first
+		// document is not reported.
 		dataReady: function(evt) {
 			messageCKE('ckReady');
+			if (loadInFlight) {
+				loadInFlight = false;
+				setTimeout(reportNowCKE, 0);
+			}
 		},
 		// Ctrl+right-click gives the web engine's own menu, with its spelling suggestions.
 		// CKEditor means to let it through, but on WebKit it waits for a Ctrl key press inside
@@ -28,6 +36,9 @@ myCKE = CKEDITOR.replace('gEditor', {
 		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
 		// the document before when the new one brings none, and would save them with it.
 		setData: function(evt) {
+			if (evt.editor.status === 'ready') {
+				loadInFlight = true;
+			}
 			evt.editor.docType = '';
 			evt.editor.xmlDeclaration = '';
 		}

@@ -23,6 +23,52 @@ function chunkCKE(ckData) {
 	execHostix('ckData=' + ckData, '');
 }
 
+// Reports wait for a pause in the edits: serialising a large document costs far more than a
+// keystroke, so a burst of edits gives one report once it is over. The pause stretches with
+// what the last getData cost, so serialising never takes more than a small share of the
+// page's time, however large the document.
+var reportPause = 250;
+var reportTimer = null;
+var lastSerialiseMs = 0;
+
+function currentDataCKE() {
+	var started = performance.now();
+	rawData = myCKE.getData();
+	lastSerialiseMs = performance.now() - started;
+	return rawData;
+}
+
+function reportSoonCKE() {
+	if (reportTimer !== null) {
+		clearTimeout(reportTimer);
+	}
+	reportTimer = setTimeout(reportNowCKE, Math.max(reportPause, 3 * lastSerialiseMs));
+}
+
+// A report that says nothing new is not sent: a loaded document is reported at once, and the
+// change events that come with the load would otherwise report it again.
+var lastReported = null;
+var loadInFlight = false;
+
+function reportNowCKE() {
+	if (reportTimer !== null) {
+		clearTimeout(reportTimer);
+		reportTimer = null;
+	}
+	var data = currentDataCKE();
+	if (data === lastReported) {
+		return;
+	}
+	lastReported = data;
+	chunkCKE(data);
+}
+
+// The host asks for the document as it is now; the answer carries the host's number. A report
+// still waiting goes out as planned: the host may have given up on this answer.
+function htmledReport(n) {
+	execHostix('ckDocu=' + n + ':' + currentDataCKE(), '');
+}
+
 function myCKEscrollTop() {
 	var range = myCKE.createRange();
 	range.moveToPosition(range.root, CKEDITOR.POSITION_BEFORE_START);
