@@ -21,11 +21,19 @@
 //                                    slots are freed
 //   "ckPrint"                        raises ckPrint
 //   "ckReady"                        logs "Source?"; scrolls to the end once if loadHTML asked
+//   "ckBrows=" + number              number: 1 to 9 digits, CKEditor's file-browser callback.
+//                                    The first one after forgetPage names the page's callback
+//                                    (the page sends it as CKEditor gets ready) and shows
+//                                    nothing; a later one with that number raises
+//                                    ckChooseImage and answers with the chosen address through
+//                                    CKEDITOR.tools.callFunction(number, address); any other
+//                                    number, a malformed one, or one while the chooser is
+//                                    open is dropped
 //   anything else                    dropped when posted
 //
 // Limits (ChannelLimits):
 //   - at most one message of each kind waits for handling (version, resize, data, print,
-//     ready, size error); a newer one replaces the older, which is dropped, and goes to the
+//     ready, size error, browse); a newer one replaces the older, which is dropped, and goes to the
 //     end of the queue. A chunked document counts as data once it is complete.
 //   - a message longer than the document limit (64 MiB by default), and a chunked document
 //     whose pieces together exceed it, are not taken: ckError says so and the last document
@@ -40,6 +48,7 @@
 #include "EditorCore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -66,6 +75,8 @@ public:
     void scrollTop();
     /// Runs an empty script; it has no effect in the page.
     void source();
+    /// A new page is coming: the file-browser callback of the page before is no longer known.
+    void forgetPage();
 
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty
@@ -91,7 +102,7 @@ public:
     static std::string bridgeScript();
 
 private:
-    enum class Kind { version, resize, data, print, ready, sizeError };
+    enum class Kind { version, resize, data, print, ready, sizeError, browse };
     struct Pending {
         Kind kind;
         std::string text;
@@ -99,6 +110,8 @@ private:
 
     void enqueue(Kind kind, std::string text = {});
     void takeChunk(std::string_view message);
+    void takeBrowse(std::string_view number);
+    void browse(const std::string& number);
     void abandonChunks();
     void handle(Pending& item);
     std::string tooLarge() const;
@@ -117,4 +130,11 @@ private:
     size_t chunkBytes_ = 0;
     // A refused count or an oversized piece: the rest of that document is ignored.
     bool chunksRefused_ = false;
+
+    // The page's file-browser callback number, as its first "ckBrows=" named it.
+    std::string browseCallback_;
+    // The image chooser is open (it runs a nested event loop).
+    bool browsing_ = false;
+    // Counts forgetPage, so an answer is never given to a page that did not ask.
+    uint64_t page_ = 0;
 };

@@ -40,7 +40,10 @@ public:
     void insertHTML(const std::string& html) { channel_.insertHTML(html); }
     void insertText(const std::string& text) { channel_.insertText(text); }
     /// Builds a new editor page with `html` as its document and loads it.
-    void loadEditor(const std::string& html) { page_.loadEditor(html); }
+    void loadEditor(const std::string& html) {
+        channel_.forgetPage();
+        page_.loadEditor(html);
+    }
     /// Replaces CKEditor's document; an empty `html` does nothing at all.
     void loadHTML(const std::string& html, bool scrollWhenReady) {
         channel_.loadHTML(html, scrollWhenReady);
