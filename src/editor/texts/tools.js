@@ -23,6 +23,8 @@ function htmledHookBrowse(elements) {
 		htmledHookBrowse(element.children);
 		if (element.filebrowser && element.filebrowser.url === htmledBrowseMark) {
 			element.onClick = htmledAskHostForImage;
+			// A file on this computer, not on a server.
+			element.label = 'Browse';
 		}
 	}
 }
