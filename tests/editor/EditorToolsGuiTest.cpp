@@ -10,6 +10,8 @@
 #include "Pellamvw.h"
 #include "WindowGrab.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -430,6 +432,13 @@ TEST_F(EditorTools, theNewPiecesAreLegibleAndDarkInTheDarkSkin) {
 
 // ---- Pictures ------------------------------------------------------------------------------
 
+bool sameImage(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return false;
+    const size_t bytes = size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3;
+    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
+}
+
 TEST_F(EditorTools, everyToolIsPhotographedInTheLightAndTheDarkSkin) {
     if (!std::getenv("HTMLED_SCREENSHOT_DIR"))
         GTEST_SKIP() << "HTMLED_SCREENSHOT_DIR names no folder for the pictures";
@@ -489,18 +498,29 @@ TEST_F(EditorTools, everyToolIsPhotographedInTheLightAndTheDarkSkin) {
         "<span style=\"color:#e74c3c\">red</span> and <span style=\"background-color:#f1c40f\">"
         "highlighted</span> words in <span style=\"font-family:Georgia,serif\">Georgia</span>."
         "</p>\n<p>A cat, another cat and a catalogue.</p>\n";
+    wxImage previous;
     for (const char* skin : {"moono-lisa", "moono-dark"}) {
         ASSERT_TRUE(reloadWithSkin(skin));
         ASSERT_TRUE(loadAndWait(sample));
         for (const auto& shot : shots) {
             SCOPED_TRACE(std::string(skin) + " " + shot.name);
             ASSERT_TRUE(shot.open());
-            // Painted: two animation frames after the state was reached.
-            run("window.htmledPainted = false; requestAnimationFrame(function () {"
-                " requestAnimationFrame(function () { window.htmledPainted = true; }); })");
-            ASSERT_TRUE(pageUntil("window.htmledPainted"));
-            drainEvents();
-            saveScreenshot(grabClientArea(frame), std::string(skin) + "-" + shot.name);
+            // The display shows the new state once the picture differs from the one before and
+            // has stopped changing for a moment (WebKit paints in a process of its own).
+            wxImage now;
+            auto stableSince = std::chrono::steady_clock::now();
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    const wxImage next = grabClientArea(frame);
+                    const auto t = std::chrono::steady_clock::now();
+                    if (!sameImage(next, now))
+                        stableSince = t;
+                    now = next;
+                    return !sameImage(now, previous) && t - stableSince > 400ms;
+                },
+                15s));
+            saveScreenshot(now, std::string(skin) + "-" + shot.name);
+            previous = now;
             closeAll();
             if (std::string(shot.name) == "showblocks")
                 page("myCKE.execCommand('showblocks')");
