@@ -442,6 +442,29 @@ bool sameImage(const wxImage& a, const wxImage& b) {
 TEST_F(EditorTools, everyToolIsPhotographedInTheLightAndTheDarkSkin) {
     if (!std::getenv("HTMLED_SCREENSHOT_DIR"))
         GTEST_SKIP() << "HTMLED_SCREENSHOT_DIR names no folder for the pictures";
+    // A picture of our own, in a folder whose name needs escaping in an address.
+    const fs::path folder = fs::temp_directory_path() / "editor tools pictures";
+    fs::create_directories(folder);
+    const fs::path picture = folder / "Grüße 1.png";
+    wxImage drawn(240, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 240; ++x)
+            drawn.SetRGB(x, y, x, 80 + y, 255 - x);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(drawn.SaveFile(wxString::FromUTF8(picture.native()), wxBITMAP_TYPE_PNG));
+
+    // The image dialog with the picture chosen through Browse, for the end of the heading.
+    auto browseImage = [&] {
+        seen->chosen = picture;
+        run("myCKE.focus(); var r = myCKE.createRange(); r.moveToElementEditEnd("
+            "myCKE.editable().findOne('h1')); r.select()");
+        if (!openDialog("image", "image"))
+            return false;
+        page("CKEDITOR.dialog.getCurrent().getContentElement('info', 'browse').click()");
+        return pageUntil("CKEDITOR.dialog.getCurrent().getValueOf('info', 'txtUrl')"
+                         ".indexOf('file:') === 0");
+    };
     const std::string panelShown = "[].some.call(document.querySelectorAll('.cke_panel iframe'), "
                                    "function (f) { return f.offsetParent !== null && "
                                    "f.contentDocument.querySelector('.cke_panel_block'); })";
@@ -483,14 +506,13 @@ TEST_F(EditorTools, everyToolIsPhotographedInTheLightAndTheDarkSkin) {
              return pageUntil("myCKE.getCommand('showblocks').state === CKEDITOR.TRISTATE_ON");
          }},
         {"source", [] { return openDialog("sourcedialog", "sourcedialog"); }},
-        {"image",
-         [] {
-             seen->chosen = fs::path("/home/user/Pictures/holiday 2024.png");
-             if (!openDialog("image", "image"))
+        {"image", [&] { return browseImage(); }},
+        {"image-inserted",
+         [&] {
+             if (!browseImage())
                  return false;
-             page("CKEDITOR.dialog.getCurrent().getContentElement('info', 'browse').click()");
-             return pageUntil("CKEDITOR.dialog.getCurrent().getValueOf('info', 'txtUrl')"
-                              ".indexOf('file:') === 0");
+             run("CKEDITOR.dialog.getCurrent().getButton('ok').click()");
+             return reported("<img");
          }},
     };
     const std::string sample =
@@ -526,6 +548,7 @@ TEST_F(EditorTools, everyToolIsPhotographedInTheLightAndTheDarkSkin) {
                 page("myCKE.execCommand('showblocks')");
         }
     }
+    fs::remove_all(folder);
     ASSERT_TRUE(reloadWithSkin("moono-lisa"));
 }
 

@@ -24,11 +24,11 @@ myCKE = CKEDITOR.replace('gEditor', {
 	},
 	fullPage: true,
 	extraPlugins: 'docprops,find,justify,colorbutton,colordialog,font,showblocks,sourcedialog',
-	// Shows the image dialog's Browse button, which asks the host for a file (tools.js).
-	filebrowserImageBrowseUrl: htmledBrowseMark,
 	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea',
 	readOnly: %readOnly%,
 	allowedContent: true,
+	// Shows the image dialog's Browse button, which asks the host for a file (tools.js).
+	filebrowserImageBrowseUrl: htmledBrowseMark,
 	startupMode: %mode%,
 	defaultLanguage: 'en',
 	language: '%lang%',
