@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 /// The editor settings, written by the owner before `loadEditor` and read when a loaded page
@@ -40,6 +41,9 @@ struct EditorEvents {
     /// The page answered document request `number`: the document, or nullptr when the answer
     /// was refused (beyond the document limit).
     std::function<void(uint64_t number, const std::string* document)> ckDocument;
+    /// Asks the user for an image to insert: its file:// address, nothing when cancelled.
+    /// Without a handler the page's Browse request is dropped.
+    std::function<std::optional<std::string>()> ckChooseImage;
 
     /// The editor core's one way to report a failure.
     void raiseError(const std::string& message) const {

@@ -94,13 +94,15 @@ bool MessageChannel::post(std::string_view message) {
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
     constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk",
-                                          "ckPrint", "ckReady", "ckDocu="};
+                                          "ckPrint", "ckReady", "ckDocu=", "ckBrows"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckChunk") {
         takeChunk(message);
     } else if (key == "ckDocu=") {
         takeAnswer(message.substr(kKeyLength));
+    } else if (key == "ckBrows") {
+        takeBrowse(message.substr(kKeyLength));
     } else if (message.size() - kKeyLength > limits_.maxDocumentBytes) {
         // Dropped before anything copies it; only the report waits for its turn.
         enqueue(Kind::sizeError, tooLarge());
@@ -212,6 +214,44 @@ void MessageChannel::takeChunk(std::string_view message) {
     }
 }
 
+void MessageChannel::forgetPage() {
+    browseCallback_.clear();
+    ++page_;
+}
+
+void MessageChannel::takeBrowse(std::string_view message) {
+    // "=" + the number. Only digits, and few of them: the number goes into a script.
+    if (message.size() < 2 || message.size() > 10 || message[0] != '=')
+        return;
+    const std::string_view number = message.substr(1);
+    if (!std::all_of(number.begin(), number.end(), isDigit))
+        return;
+    // The page names its callback as CKEditor gets ready, before any document script could
+    // have run; from then on only that number is answered.
+    if (browseCallback_.empty()) {
+        browseCallback_ = std::string(number);
+        return;
+    }
+    if (number == browseCallback_)
+        enqueue(Kind::browse, std::string(number));
+}
+
+void MessageChannel::browse(const std::string& number) {
+    // The chooser runs a nested event loop, in which this page's messages go on being
+    // handled; a second Browse meanwhile would stack a second chooser.
+    if (browsing_ || !events_.ckChooseImage || number != browseCallback_)
+        return;
+    browsing_ = true;
+    const uint64_t page = page_;
+    const std::optional<std::string> address = events_.ckChooseImage();
+    browsing_ = false;
+    // Cancel leaves the field as it was; a page replaced meanwhile never asked.
+    if (!address || page != page_)
+        return;
+    engine_.runScript("CKEDITOR.tools.callFunction(" + number + ", '" +
+                      EditorText::jsStringBody(*address) + "');");
+}
+
 void MessageChannel::handlePending() {
     // One at a time from the front: a handler that runs a nested event loop (a dialog) sees
     // later messages queued behind the rest, never handled ahead of them.
@@ -280,6 +320,9 @@ void MessageChannel::handle(Pending& item) {
         break;
     case Kind::sizeError:
         events_.raiseError(item.text);
+        break;
+    case Kind::browse:
+        browse(item.text);
         break;
     }
 }

@@ -28,12 +28,20 @@
 //                                    and ckDataChanged when it differs from rawHTML; then
 //                                    ckDocument(n, document) for n and for every request whose
 //                                    answer it replaced in the queue
+//   "ckBrows=" + number              number: 1 to 9 digits, CKEditor's file-browser callback.
+//                                    The first one after forgetPage (a new page has loaded) names
+//                                    the page's callback (the page sends it as CKEditor gets ready)
+//                                    and shows nothing; a later one with that number raises
+//                                    ckChooseImage and answers with the chosen address through
+//                                    CKEDITOR.tools.callFunction(number, address); any other
+//                                    number, a malformed one, or one while the chooser is
+//                                    open is dropped
 //   anything else                    dropped when posted
 //
 // Limits (ChannelLimits):
 //   - at most one message of each kind waits for handling (version, resize, data, print,
-//     ready, size error, answer); a newer one replaces the older, which is dropped, and goes
-//     to the end of the queue. A chunked document counts as data once it is complete. A newer
+//     ready, size error, answer, browse); a newer one replaces the older, which is dropped, and
+//     goes to the end of the queue. A chunked document counts as data once it is complete. A newer
 //     answer replacing an older one answers the older one's requests as well.
 //   - at most 64 document requests are pending; asking beyond that forgets the oldest.
 //   - a message longer than the document limit (64 MiB by default), and a chunked document
@@ -84,6 +92,8 @@ public:
     void forgetRequest(uint64_t number);
     /// Requests asked and neither answered nor forgotten.
     size_t pendingRequests() const { return requests_.size(); }
+    /// A new page is coming: the file-browser callback of the page before is no longer known.
+    void forgetPage();
 
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty
@@ -109,7 +119,17 @@ public:
     static std::string bridgeScript();
 
 private:
-    enum class Kind { version, resize, data, print, ready, sizeError, answer, refusedAnswer };
+    enum class Kind {
+        version,
+        resize,
+        data,
+        print,
+        ready,
+        sizeError,
+        answer,
+        refusedAnswer,
+        browse
+    };
     struct Pending {
         Kind kind;
         std::string text;
@@ -120,6 +140,8 @@ private:
     void enqueue(Kind kind, std::string text = {}, std::vector<uint64_t> requests = {});
     void takeChunk(std::string_view message);
     void takeAnswer(std::string_view body);
+    void takeBrowse(std::string_view number);
+    void browse(const std::string& number);
     void abandonChunks();
     void handle(Pending& item);
     std::string tooLarge() const;
@@ -144,4 +166,11 @@ private:
     size_t chunkBytes_ = 0;
     // A refused count or an oversized piece: the rest of that document is ignored.
     bool chunksRefused_ = false;
+
+    // The page's file-browser callback number, as its first "ckBrows=" named it.
+    std::string browseCallback_;
+    // The image chooser is open (it runs a nested event loop).
+    bool browsing_ = false;
+    // Counts forgetPage, so an answer is never given to a page that did not ask.
+    uint64_t page_ = 0;
 };

@@ -96,7 +96,8 @@ void PageBuilder::documentComplete() {
 }
 
 std::string PageBuilder::createCKE() {
-    std::string script(editor_texts::create_js());
+    std::string script(editor_texts::tools_js());
+    script += editor_texts::create_js();
     replaceFirst(script, "%readOnly%", settings_.ckIsReadOnly ? "true" : "false");
     replaceFirst(script, "%lang%", EditorText::jsStringBody(settings_.ckLanguage));
     replaceFirst(script, "%skin%", assets_.loadSkin(settings_.ckSkin));
@@ -154,8 +155,11 @@ void PageBuilder::removeButtons(std::string& fragment, bool allowSource) {
     }
     for (const char* name : {"Maximize", "Save", "About", "Preview"})
         appendButton(list, name);
-    if (!allowSource)
+    // The source dialog's button as well as the source mode's: either shows the HTML.
+    if (!allowSource) {
         appendButton(list, "Source");
+        appendButton(list, "Sourcedialog");
+    }
     fragment = head;
     fragment += entry;
     fragment += EditorText::join(list, ",");

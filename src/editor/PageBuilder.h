@@ -44,7 +44,7 @@ public:
     /// `ckToolbar` names, then the buttons removed, on one line.
     std::string buildToolbar();
     /// Rewrites the removeButtons entry that ends `fragment`, adding the buttons the editor
-    /// always removes ("Source" too unless `allowSource`).
+    /// always removes ("Source" and "Sourcedialog" too unless `allowSource`).
     static void removeButtons(std::string& fragment, bool allowSource);
     /// Appends `name` unless `list` holds it already (exact case, as CKEditor matches).
     static void appendButton(std::vector<std::string>& list, const std::string& name);

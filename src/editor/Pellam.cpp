@@ -3,7 +3,9 @@
 #include "Pellamvw.h"
 #include "WebViewGuard.h"
 
+#include <glib.h>
 #include <utility>
+#include <wx/filedlg.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -33,6 +35,8 @@ Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
         Pellamvw1_ckDocument(n, d);
     };
     watch_.Bind(wxEVT_TIMER, &Pellam::onWatch, this);
+    Pellamvw1->ckChooseImage = [this] { return Pellamvw1_ckChooseImage(); };
+    chooseImageFile = [this] { return showImageDialog(); };
 
     Bind(wxEVT_SIZE, &Pellam::onSize, this);
     // The container "opens" on the first turn of the event loop after it was made: by then
@@ -248,6 +252,33 @@ void Pellam::Pellamvw1_ckError(const std::string& message) {
 void Pellam::Pellamvw1_ckResized() {
     if (ckResized)
         ckResized();
+}
+
+std::optional<std::filesystem::path> Pellam::showImageDialog() {
+    // GTK matches the patterns case-sensitively, and cameras write upper-case extensions.
+    const wxString images = "*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.gif;*.GIF;*.webp;*.WEBP;"
+                            "*.svg;*.SVG;*.bmp;*.BMP;*.ico;*.ICO;*.avif;*.AVIF";
+    wxFileDialog dialog(wxGetTopLevelParent(this), "Insert Image", wxEmptyString, wxEmptyString,
+                        "Images|" + images + "|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    // The file system's own bytes, which need not be UTF-8.
+    return std::filesystem::path(std::string(dialog.GetPath().fn_str()));
+}
+
+std::optional<std::string> Pellam::Pellamvw1_ckChooseImage() {
+    if (!chooseImageFile)
+        return std::nullopt;
+    const auto file = chooseImageFile();
+    if (!file || !file->is_absolute())
+        return std::nullopt;
+    // GLib writes the address as the desktop does: spaces, "#" and non-ASCII bytes escaped.
+    gchar* uri = g_filename_to_uri(file->c_str(), nullptr, nullptr);
+    if (!uri)
+        return std::nullopt;
+    std::string address(uri);
+    g_free(uri);
+    return address;
 }
 
 void Pellam::createPrintView() {

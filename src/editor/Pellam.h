@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     std::function<void()> ckResized;
     std::function<void()> Open;
 
+    /// Asks the user for a picture file when the image dialog's Browse button is pressed;
+    /// nothing when cancelled. The platform's open-file dialog, filtered to images, unless
+    /// replaced (tests put a stand-in here).
+    std::function<std::optional<std::filesystem::path>()> chooseImageFile;
+
     Pellamvw* Pellamvw1 = nullptr;
     /// The print view: made by the first print request (nullptr until then), since every web
     /// view starts a web process of its own, at start-up's expense.
@@ -91,6 +97,8 @@ private:
     void Pellamvw1_ckResized();
     void Pellamvw1_ckPrint();
     void printCurrent();
+    std::optional<std::string> Pellamvw1_ckChooseImage();
+    std::optional<std::filesystem::path> showImageDialog();
     void onSize(wxSizeEvent& event);
     void createPrintView();
     void fixStartMode();

@@ -105,6 +105,9 @@ void Pellamvw::onLoaded(wxWebViewEvent& event) {
     // A new web view reports a load of about:blank; only our own pages get an editor.
     if (event.GetURL().StartsWith("about:"))
         return;
+    // The page before may still have been reporting while this one loaded; from here on only
+    // this page speaks, and it names its own file-browser callback afresh.
+    channel_.forgetPage();
     page_.documentComplete();
 }
 

@@ -234,11 +234,14 @@ protected:
     static void expectNothingReachedTheHost(const std::string& name) {
         EXPECT_EQ(inEditor("String(window.htmledPwned)"), "undefined") << name;
         EXPECT_EQ(prints, 0) << name;
+        // The page names its file-browser callback to the host as CKEditor gets ready.
+        const std::string browse = "ckBrows=" + inEditor("myCKE._.filebrowserFn").value_or("");
         for (const auto& message : messages) {
             // A document's own text travels inside "ckData="; a payload's message is whole.
             EXPECT_NE(message, "ckData=PWNED") << name;
             const bool known = message.rfind("ckData=", 0) == 0 || message == "ckReady" ||
-                               message.rfind("ckVers=", 0) == 0 || message == "ckResiz";
+                               message.rfind("ckVers=", 0) == 0 || message == "ckResiz" ||
+                               message == browse;
             EXPECT_TRUE(known) << name << ": " << message;
         }
     }

@@ -381,4 +381,101 @@ TEST(MessageChannel, theReadyReportRaisesLoaded) {
     EXPECT_EQ(loaded, 1);
 }
 
+// ---- The image chooser ------------------------------------------------------------------
+
+TEST(MessageChannel, onlyThePagesOwnFileBrowserCallbackGetsTheChooserAndItsAnswer) {
+    const std::string answer = "CKEDITOR.tools.callFunction(7, 'file:///tmp/a%20b.png');";
+    const struct {
+        const char* name;
+        std::vector<std::string> messages;
+        int asked;
+        std::vector<std::string> scripts;
+    } cases[] = {
+        {"named, then asked", {"ckBrows=7", "ckBrows=7"}, 1, {answer}},
+        {"asked twice", {"ckBrows=7", "ckBrows=7", "ckBrows=7"}, 2, {answer, answer}},
+        {"naming alone shows nothing", {"ckBrows=7"}, 0, {}},
+        {"another number", {"ckBrows=7", "ckBrows=8"}, 0, {}},
+        {"named again", {"ckBrows=7", "ckBrows=8", "ckBrows=8"}, 0, {}},
+        {"leading zero", {"ckBrows=7", "ckBrows=07"}, 0, {}},
+        {"script after the number", {"ckBrows=7", "ckBrows=7);alert(1"}, 0, {}},
+        {"a sign", {"ckBrows=7", "ckBrows=+7"}, 0, {}},
+        {"no number", {"ckBrows=", "ckBrows=7", "ckBrows="}, 0, {}},
+        {"no equals sign", {"ckBrows=7", "ckBrows7"}, 0, {}},
+        {"ten digits", {"ckBrows=1234567890", "ckBrows=1234567890"}, 0, {}},
+        {"nine digits",
+         {"ckBrows=123456789", "ckBrows=123456789"},
+         1,
+         {"CKEDITOR.tools.callFunction(123456789, 'file:///tmp/a%20b.png');"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelRig rig;
+        int asked = 0;
+        rig.events.ckChooseImage = [&]() -> std::optional<std::string> {
+            ++asked;
+            return "file:///tmp/a%20b.png";
+        };
+        for (const auto& m : c.messages)
+            rig.channel.handleChanges(m);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(rig.engine.scripts, c.scripts);
+    }
+}
+
+TEST(MessageChannel, theChoosersAnswerGoesBackAsAnEscapedLiteralAndCancelSendsNothing) {
+    const struct {
+        std::optional<std::string> chosen;
+        std::vector<std::string> scripts;
+    } cases[] = {
+        {std::nullopt, {}},
+        {"file:///x/it's</script>\\.png",
+         {"CKEDITOR.tools.callFunction(3, 'file:///x/it\\'s<\\/script>\\\\.png');"}},
+    };
+    for (const auto& c : cases) {
+        ChannelRig rig;
+        rig.events.ckChooseImage = [&] { return c.chosen; };
+        rig.channel.handleChanges("ckBrows=3");
+        rig.channel.handleChanges("ckBrows=3");
+        EXPECT_EQ(rig.engine.scripts, c.scripts);
+    }
+}
+
+TEST(MessageChannel, aNewPageNamesItsCallbackAfresh) {
+    ChannelRig rig;
+    int asked = 0;
+    rig.events.ckChooseImage = [&]() -> std::optional<std::string> {
+        ++asked;
+        return std::nullopt;
+    };
+    rig.channel.handleChanges("ckBrows=1");
+    rig.channel.forgetPage();
+    rig.channel.handleChanges("ckBrows=2");
+    rig.channel.handleChanges("ckBrows=1");
+    EXPECT_EQ(asked, 0);
+    rig.channel.handleChanges("ckBrows=2");
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(MessageChannel, aBrowseWhileTheChooserIsOpenIsDroppedAndAnAnswerForAReplacedPageToo) {
+    ChannelRig rig;
+    int asked = 0;
+    rig.events.ckChooseImage = [&]() -> std::optional<std::string> {
+        ++asked;
+        // The chooser's nested loop delivers the page's next messages meanwhile.
+        rig.channel.handleChanges("ckBrows=4");
+        if (asked == 2) {
+            rig.channel.forgetPage();
+            rig.channel.handleChanges("ckBrows=4");
+        }
+        return "file:///a.png";
+    };
+    rig.channel.handleChanges("ckBrows=4");
+    rig.channel.handleChanges("ckBrows=4");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rig.engine.scripts.size(), 1u);
+    rig.channel.handleChanges("ckBrows=4");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(rig.engine.scripts.size(), 1u);
+}
+
 } // namespace

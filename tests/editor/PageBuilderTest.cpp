@@ -216,7 +216,7 @@ TEST_F(PageBuilding, theBuiltInToolbarIsItsGroupsOnOneLineThenTheButtonsRemoved)
     } cases[] = {
         {false, kDefaultGroups + "\t removeButtons : "
                                  "'Maximize,BidiLtr,BidiRtl,Language,Save,PasteFromWord,About,"
-                                 "Preview,Source'"},
+                                 "Preview,Source,Sourcedialog'"},
         {true, kDefaultGroups + "\t removeButtons : "
                                 "'Maximize,BidiLtr,BidiRtl,Language,Save,PasteFromWord,About,"
                                 "Preview'"},
@@ -255,13 +255,14 @@ TEST_F(PageBuilding, aToolbarFileGivesItsGroupsAndItsButtonsPlusTheOnesAlwaysRem
          "bar.js",
          "x\r\n\t" + groups + "\r\n\tconfig.removeButtons = 'Underline';\r\n};",
          false,
-         groupsOut + "\t removeButtons : 'Underline,Maximize,Save,About,Preview,Source'",
+         groupsOut +
+             "\t removeButtons : 'Underline,Maximize,Save,About,Preview,Source,Sourcedialog'",
          {}},
         {"file already removing Source",
          "bar.js",
          "\t" + groups + "\tconfig.removeButtons = 'Source,Save';\n};",
          false,
-         groupsOut + "\t removeButtons : 'Source,Save,Maximize,About,Preview'",
+         groupsOut + "\t removeButtons : 'Source,Save,Maximize,About,Preview,Sourcedialog'",
          {}},
         {"file without removeButtons",
          "bar.js",
@@ -273,7 +274,7 @@ TEST_F(PageBuilding, aToolbarFileGivesItsGroupsAndItsButtonsPlusTheOnesAlwaysRem
          "bar.js",
          "CKEDITOR.editorConfig = function( config ) {};",
          false,
-         " removeButtons : 'Maximize,Save,About,Preview,Source'",
+         " removeButtons : 'Maximize,Save,About,Preview,Source,Sourcedialog'",
          {"couldn't locate toolbarGroups[] section in bar.js !"}},
         {"missing file",
          "missing.js",
@@ -305,9 +306,9 @@ TEST_F(PageBuilding, aButtonIsRemovedOnceAndNamesMatchInExactCase) {
         {"removeButtons : 'Save,save'", true,
          " removeButtons : 'Save,save,Maximize,About,Preview'"},
         {"removeButtons : 'Preview,Maximize'", false,
-         " removeButtons : 'Preview,Maximize,Save,About,Source'"},
+         " removeButtons : 'Preview,Maximize,Save,About,Source,Sourcedialog'"},
         {"removeButtons : 'source'", false,
-         " removeButtons : 'source,Maximize,Save,About,Preview,Source'"},
+         " removeButtons : 'source,Maximize,Save,About,Preview,Source,Sourcedialog'"},
     };
     for (const auto& c : cases) {
         std::string fragment = c.fragment;

@@ -1,10 +1,16 @@
 /*
  * HTML Editor's CKEditor configuration. The editor page makes no network request:
- * the version check that CKEditor 4.22 runs against its vendor's server is off.
+ * the version check that CKEditor 4.22 runs against its vendor's server is off, and no
+ * cloud-service plugin is loaded.
  * Everything else the page sets itself when it creates the editor.
  */
 CKEDITOR.editorConfig = function( config ) {
 	config.versionCheck = false;
+	// Nor does any plugin that talks to a cloud service come along with the build's preset.
+	var cloud = [ 'cloudservices', 'easyimage', 'exportpdf', 'scayt', 'wsc' ];
+	config.plugins = config.plugins.split( ',' ).filter( function( name ) {
+		return cloud.indexOf( name ) === -1;
+	} ).join( ',' );
 };
 
 /*

@@ -44,7 +44,7 @@ myCKE = CKEDITOR.replace('gEditor', {
 		}
 	},
 	fullPage: true,
-	extraPlugins: 'docprops',
+	extraPlugins: 'docprops,find,justify,colorbutton,colordialog,font,showblocks,sourcedialog',
 	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea,scayt,wsc',
 	// Spelling is the web engine's, checked on this machine with the installed dictionaries;
 	// its suggestions come on Ctrl+right-click, where CKEditor gives way to the engine's menu.
@@ -55,6 +55,8 @@ myCKE = CKEDITOR.replace('gEditor', {
 	versionCheck: false,
 	readOnly: %readOnly%,
 	allowedContent: true,
+	// Shows the image dialog's Browse button, which asks the host for a file (tools.js).
+	filebrowserImageBrowseUrl: htmledBrowseMark,
 	startupMode: %mode%,
 	defaultLanguage: 'en',
 	language: '%lang%',
