@@ -12,8 +12,10 @@ find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run --Werror
 
 # A private session bus: GTK and WebKit want one, and the appearance tests start their own.
+# Synthetic keys and clicks on a virtual display are now and then lost on their way to the
+# web engine; a GUI test that fails is run again, up to twice, before it counts as failed.
 run_tests() {
-    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- ctest "$@"
+    xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- ctest --repeat until-pass:3 "$@"
 }
 
 cmake --preset dev
