@@ -29,6 +29,8 @@ MessageChannel::MessageChannel(WebEngine& engine, const EditorEvents& events, Ch
 std::string MessageChannel::bridgeScript() {
     std::string script(editor_texts::bridge_js());
     EditorText::replaceAll(script, "%handler%", messageHandlerName);
+    // A message as long as this in UTF-16 units is longer than that in UTF-8 bytes.
+    EditorText::replaceAll(script, "%limit%", std::to_string(ChannelLimits{}.maxDocumentBytes + 7));
     return script;
 }
 
@@ -93,8 +95,8 @@ bool MessageChannel::post(std::string_view message) {
     if (message.size() < kKeyLength)
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
-    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk",
-                                          "ckPrint", "ckReady", "ckDocu=", "ckBrows"};
+    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint",
+                                          "ckReady", "ckDocu=", "ckBrows", "ckLimit"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckChunk") {
@@ -103,7 +105,8 @@ bool MessageChannel::post(std::string_view message) {
         takeAnswer(message.substr(kKeyLength));
     } else if (key == "ckBrows") {
         takeBrowse(message.substr(kKeyLength));
-    } else if (message.size() - kKeyLength > limits_.maxDocumentBytes) {
+    } else if (key == "ckLimit" || message.size() - kKeyLength > limits_.maxDocumentBytes) {
+        // The page's bridge says "ckLimit" in place of a message too long to send.
         // Dropped before anything copies it; only the report waits for its turn.
         enqueue(Kind::sizeError, tooLarge());
     } else if (key == "ckVers=") {

@@ -36,6 +36,8 @@
 //                                    CKEDITOR.tools.callFunction(number, address); any other
 //                                    number, a malformed one, or one while the chooser is
 //                                    open is dropped
+//   "ckLimit"                        the bridge's word for a message it would not send for
+//                                    its length: ckError says the document was not taken
 //   anything else                    dropped when posted
 //
 // Limits (ChannelLimits):
