@@ -241,6 +241,8 @@ TEST_F(PellamGui, onlyThePagesTopFrameHasTheBridgeAndItAnswersWithAnEmptyText) {
     EXPECT_EQ(inEditor("typeof executeInHostix"), "function");
     EXPECT_EQ(inEditor("typeof myCKE.window.$.executeInHostix"), "undefined");
     EXPECT_EQ(inEditor("executeInHostix('noise', '')"), "");
+    // The engine's own handlers are out of reach of the page's later scripts.
+    EXPECT_EQ(inEditor("typeof window.webkit"), "undefined");
 }
 
 TEST_F(PellamGui, whatThePagePostsThroughTheBridgeReachesTheHostAsTheViewsEvents) {
