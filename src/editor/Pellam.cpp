@@ -144,7 +144,7 @@ void Pellam::Pellamvw1_ckPrint() {
     // A page given to a view still on its first load could be overtaken by that load; the
     // print page follows once it is done.
     if (!printViewStarting_)
-        htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+        showDocument(*htmlPrint, rawHTML);
 }
 
 void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
@@ -154,7 +154,7 @@ void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
     if (printViewStarting_) {
         printViewStarting_ = false;
         for (int i = 0; i < printsPending_; ++i)
-            htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+            showDocument(*htmlPrint, rawHTML);
         return;
     }
     if (printsPending_ == 0)
