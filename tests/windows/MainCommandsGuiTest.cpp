@@ -49,8 +49,8 @@ public:
         int x, y;
     };
     std::deque<std::optional<std::string>> menuAnswers;
-    /// What the user does while the menu is open.
-    std::function<void()> whileMenuOpen;
+    /// Whether menus are the real ones, for the user to answer.
+    bool realMenus = false;
     std::vector<Menu> menus;
     std::optional<fs::path> openAnswer;
     std::optional<fs::path> saveAnswer;
@@ -65,8 +65,8 @@ public:
     std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
                                          int y) override {
         menus.push_back({items, x, y});
-        if (whileMenuOpen)
-            whileMenuOpen();
+        if (realMenus)
+            return real.popupMenu(items, x, y);
         if (menuAnswers.empty())
             return std::nullopt;
         auto answer = menuAnswers.front();
@@ -671,7 +671,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
 
 // A menu holds the pointer while it is open, so the button under it hears nothing of the
 // pointer leaving; once the menu is gone with the pointer elsewhere the button must look as
-// it did before it was hovered.
+// it did before it was hovered. Real clicks on the real menu.
 TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointerElsewhere) {
     tsButton* open = window->tsButton_Open;
     wxUIActionSimulator sim;
@@ -680,28 +680,28 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
     drainEvents();
     const wxImage before = grabClientArea(open);
     ASSERT_TRUE(before.IsOk());
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    services->whileMenuOpen = [&] {
-        // The grab a real menu takes, on a window of its own, and the pointer moving off.
-        GtkWidget* menu = gtk_window_new(GTK_WINDOW_POPUP);
-        gtk_window_move(GTK_WINDOW(menu), 0, 0);
-        gtk_window_resize(GTK_WINDOW(menu), 10, 10);
-        gtk_widget_show(menu);
-        drainEvents();
-        EXPECT_EQ(gdk_seat_grab(seat, gtk_widget_get_window(menu), GDK_SEAT_CAPABILITY_ALL_POINTING,
-                                FALSE, nullptr, nullptr, nullptr, nullptr),
-                  GDK_GRAB_SUCCESS);
-        sim.MouseMove(away);
-        drainEvents();
-        gdk_seat_ungrab(seat);
-        gtk_widget_destroy(menu);
-        drainEvents();
+    // The real menu, left with the pointer elsewhere and Escape.
+    services->realMenus = true;
+    bool menuShown = false;
+    const auto dismiss = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (menuShown)
+            return;
+        menuShown = true;
+        window->CallAfter([&] {
+            sim.MouseMove(away);
+            drainEvents();
+            sim.Char(WXK_ESCAPE);
+        });
     };
+    window->Bind(wxEVT_MENU_OPEN, dismiss);
     sim.MouseMove(open->ClientToScreen(wxPoint(open->GetSize().x / 2, open->GetSize().y / 2)));
     ASSERT_TRUE(waitUntil([&] { return open->mouseOver(); }));
     sim.MouseClick();
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
-    services->whileMenuOpen = {};
+    window->Unbind(wxEVT_MENU_OPEN, dismiss);
+    services->realMenus = false;
+    EXPECT_TRUE(menuShown);
     EXPECT_FALSE(open->mouseOver());
     wxImage after;
     EXPECT_TRUE(waitUntil([&] {
