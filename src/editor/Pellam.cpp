@@ -127,6 +127,7 @@ void Pellam::createPrintView() {
     // It is shown from the start: a print request needs a page with CKEditor in it, which
     // comes after the container opened on the first turn of the event loop.
     useEphemeralWebData();
+    repaintWhenUncovered();
     htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0),
                                wxSize(GetClientSize().GetWidth(), 1));
     htmlPrint->Lower();

@@ -123,3 +123,9 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
                           new LinkHandler(std::move(openLink)), &forgetLinkHandler,
                           GConnectFlags(0));
 }
+
+void repaintWhenUncovered() {
+    // The engine's own switch, read when its first view is made; a view's hardware
+    // acceleration setting, changed once it exists, stalls the page that view is loading.
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", TRUE);
+}

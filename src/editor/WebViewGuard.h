@@ -35,3 +35,9 @@ inline constexpr const char* documentAddress = "htmled-document:";
 void showDocument(wxWebView& view, const std::string& html);
 
 void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink);
+
+/// Must run before the process's first web view is made: the views then repaint whatever a
+/// menu or a dialog covered as soon as it closes, on an X server without a compositor as
+/// well. The engine draws without accelerated compositing, whose frames such a server leaves
+/// unpainted when they are uncovered until the page itself changes.
+void repaintWhenUncovered();

@@ -478,6 +478,7 @@ void Window_Main::ensurePreviewView() {
         return;
     previewCreated_ = true;
     useEphemeralWebData();
+    repaintWhenUncovered();
     HTMLViewer1->Create(PagePanel1, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
                         PagePanel1->GetClientSize());
     // The preview shows the document and nothing else; a link the user clicks opens in the
