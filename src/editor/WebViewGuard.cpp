@@ -28,10 +28,11 @@ bool isDocumentLoad(const char* uri) {
            g_strcmp0(uri, documentAddress) == 0;
 }
 
-// A script's window.open during a click makes the engine ask for a new view, and wx's answer
-// to that aborts the whole process inside WebKit. The page never gets to ask: in every frame,
-// before the document's own scripts run, window.open becomes a fixed function that opens
-// nothing, as the pop-up blocker's answer would be.
+// A script's window.open during a click makes the engine ask for a new view, and on the way
+// the engine reads the request's window features unset and aborts the whole process, before
+// wx can refuse. The page never gets to ask: in every frame, before the document's own
+// scripts run, window.open becomes a fixed function that opens nothing, as the pop-up
+// blocker's answer would be.
 constexpr const char* noWindowOpenScript =
     "Object.defineProperty(window, 'open', {value: function open() { return null; },"
     " writable: false, configurable: false, enumerable: true});";
