@@ -148,8 +148,13 @@ protected:
         wxRect area = covered.Intersect(panel);
         area.Offset(-panel.GetPosition());
         ASSERT_FALSE(area.IsEmpty()) << "nothing of the page panel was covered";
+        // What the display shows once the uncovering has been handled, and stays there.
         wxImage after;
         const bool restored = waitUntil([&] {
+            after = grabClientArea(window->PagePanel1);
+            if (differing(after, before, area) != 0)
+                return false;
+            drainEvents();
             after = grabClientArea(window->PagePanel1);
             return differing(after, before, area) == 0;
         });
