@@ -42,14 +42,18 @@ void GraphicsContextSurface::setAntialias(bool on) {
     gc_.SetAntialiasMode(on ? wxANTIALIAS_DEFAULT : wxANTIALIAS_NONE);
 }
 
-void GraphicsContextSurface::setFont(const std::string& name, double size, bool bold) {
+wxFont GraphicsContextSurface::fontFor(const std::string& name, double size, bool bold) {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     if (name != "System" && !name.empty())
         font.SetFaceName(wxString::FromUTF8(name));
     if (size > 0)
         font.SetFractionalPointSize(size);
     font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-    font_ = font;
+    return font;
+}
+
+void GraphicsContextSurface::setFont(const std::string& name, double size, bool bold) {
+    font_ = fontFor(name, size, bold);
     applyFont();
 }
 

@@ -14,6 +14,8 @@ public:
     GraphicsContextSurface(wxGraphicsContext& gc, double width, double height);
 
     wxGraphicsContext& context() { return gc_; }
+    /// The font setFont chooses for these values.
+    static wxFont fontFor(const std::string& name, double size, bool bold);
 
     double width() const override { return width_; }
     double height() const override { return height_; }

@@ -12,6 +12,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace {
 // Appends the picture decoded from `base64` (if any) to `bitmaps`. Undecodable data adds
@@ -58,6 +60,11 @@ tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_MOTION, &tsButton::onMotion, this);
     Bind(wxEVT_MOUSEWHEEL, &tsButton::onWheel, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &tsButton::onCaptureLost, this);
+    // A menu or dialog takes the pointer with a grab, and the toolkit reports no leaving while
+    // a grab starts or ends: a button whose menu or dialog closes with the pointer elsewhere
+    // hears nothing. The window's activation changes when such a window opens and closes.
+    if (wxWindow* top = wxGetTopLevelParent(parent))
+        top->Bind(wxEVT_ACTIVATE, &tsButton::onWindowActivation, this);
 
     // The host sets the design values and attaches its handlers right after construction;
     // the opening comes after that, like a control's open event when its window opens.
@@ -87,6 +94,16 @@ bool tsButton::Enable(bool enable) {
     if (changed)
         Refresh();
     return changed;
+}
+
+int tsButton::captionWidthNeeded() const {
+    const wxFont font = GraphicsContextSurface::fontFor(TextFont, TextSize, Bold);
+    int text = 0;
+    GetTextExtent(wxString::FromUTF8(Caption()), &text, nullptr, nullptr, nullptr, &font);
+    // The indicator takes the last eleven points inside the border; the caption keeps a few
+    // points from it, or from the edge.
+    const int after = MenuStyle == MenuIndicator::None ? 4 : 11 + 3;
+    return 2 * BorderWidth() + CaptionDeltaX + text + after;
 }
 
 bool tsButton::controlEnabled() const {
@@ -151,7 +168,11 @@ void tsButton::onLeftUp(wxMouseEvent& event) {
     // Let go of the pointer before the host hears of the click: its Action may open a menu.
     if (HasCapture())
         ReleaseMouse();
+    wxWeakRef<tsButton> self(this);
     handleMouseUp(event.GetX(), event.GetY());
+    // The Action may have run a menu or a dialog, and the pointer may be elsewhere by now.
+    if (self)
+        settleHover();
 }
 
 void tsButton::onEnter(wxMouseEvent&) {
@@ -176,4 +197,22 @@ void tsButton::onWheel(wxMouseEvent& event) {
 void tsButton::onCaptureLost(wxMouseCaptureLostEvent&) {
     // Another window took the pointer in the middle of a press: treat it as the pointer leaving.
     handleMouseExit();
+}
+
+void tsButton::onWindowActivation(wxActivateEvent& event) {
+    event.Skip();
+    // Asked once the change has settled, when the pointer is where the user left it.
+    CallAfter([self = wxWeakRef<tsButton>(this)] {
+        if (self)
+            self->settleHover();
+    });
+}
+
+void tsButton::settleHover() {
+    if (!mouseOver() && !mouseDown())
+        return;
+    if (HasCapture() && mouseDown())
+        return;
+    if (!IsShownOnScreen() || !GetClientRect().Contains(ScreenToClient(wxGetMousePosition())))
+        handleMouseExit();
 }

@@ -32,6 +32,10 @@ public:
     bool AcceptsFocusFromKeyboard() const override { return false; }
     bool Enable(bool enable = true) override;
 
+    /// The width a left-aligned caption needs: its offset, its text in the caption font, and
+    /// the menu indicator after it when there is one.
+    int captionWidthNeeded() const;
+
     bool controlEnabled() const override;
     bool desktopIsDark() const override;
     PicturePtr lightIcon() const override;
@@ -51,6 +55,9 @@ private:
     void onMotion(wxMouseEvent& event);
     void onWheel(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onWindowActivation(wxActivateEvent& event);
+    /// Leaves the hover look unless the pointer is over the button now.
+    void settleHover();
 
     bool opened_ = false;
 };

@@ -286,6 +286,7 @@ void Pellam::createPrintView() {
     // It is shown from the start: a print request needs a page with CKEditor in it, which
     // comes after the container opened on the first turn of the event loop.
     useEphemeralWebData();
+    repaintWhenUncovered();
     htmlPrint = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(0, 0),
                                wxSize(GetClientSize().GetWidth(), 1));
     htmlPrint->Lower();
@@ -315,7 +316,7 @@ void Pellam::printCurrent() {
     // A page given to a view still on its first load could be overtaken by that load; the
     // print page follows once it is done.
     if (!printViewStarting_)
-        htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+        showDocument(*htmlPrint, rawHTML);
 }
 
 void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
@@ -325,7 +326,7 @@ void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
     if (printViewStarting_) {
         printViewStarting_ = false;
         for (int i = 0; i < printsPending_; ++i)
-            htmlPrint->SetPage(wxString::FromUTF8(rawHTML), wxString());
+            showDocument(*htmlPrint, rawHTML);
         return;
     }
     if (printsPending_ == 0)

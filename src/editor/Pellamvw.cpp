@@ -24,6 +24,7 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER), assets_(processState(), *this),
       page_(*this, assets_, *this, processState(), *this), channel_(*this, *this) {
     useEphemeralWebData();
+    repaintWhenUncovered();
     web_ = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition, size);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(web_, 1, wxEXPAND);

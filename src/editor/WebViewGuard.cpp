@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <webkit2/webkit2.h>
 #include <wx/webview.h>
 
@@ -23,7 +24,26 @@ GObject* ephemeralContextConstructor(GType type, guint count, GObjectConstructPa
 }
 
 bool isDocumentLoad(const char* uri) {
-    return g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0;
+    return g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0 ||
+           g_strcmp0(uri, documentAddress) == 0;
+}
+
+// A script's window.open during a click makes the engine ask for a new view, and on the way
+// the engine reads the request's window features unset and aborts the whole process, before
+// wx can refuse. The page never gets to ask: in every frame, before the document's own
+// scripts run, window.open becomes a fixed function that opens nothing, as the pop-up
+// blocker's answer would be.
+constexpr const char* noWindowOpenScript =
+    "Object.defineProperty(window, 'open', {value: function open() { return null; },"
+    " writable: false, configurable: false, enumerable: true});";
+
+void refuseScriptWindows(WebKitWebView* native) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(native);
+    WebKitUserScript* script =
+        webkit_user_script_new(noWindowOpenScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
 }
 
 using LinkHandler = std::function<void(const std::string&)>;
@@ -72,6 +92,20 @@ bool opensInBrowser(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+void showDocument(wxWebView& view, const std::string& html) {
+    auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
+    WebKitWebContext* context = webkit_web_view_get_context(native);
+    // Once per context; the mark outlives nothing the context does not.
+    static const char* const registered = "htmled-document-scheme-registered";
+    if (!g_object_get_data(G_OBJECT(context), registered)) {
+        const std::string scheme(documentAddress, std::string_view(documentAddress).find(':'));
+        webkit_security_manager_register_uri_scheme_as_local(
+            webkit_web_context_get_security_manager(context), scheme.c_str());
+        g_object_set_data(G_OBJECT(context), registered, GINT_TO_POINTER(1));
+    }
+    view.SetPage(wxString::FromUTF8(html), documentAddress);
+}
+
 void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink) {
     // wx refuses new windows itself and reports them as events, without telling whether the
     // user asked for one. The engine's pop-up blocker, kept on here, stops every window a
@@ -79,6 +113,7 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
     webkit_settings_set_javascript_can_open_windows_automatically(
         webkit_web_view_get_settings(native), FALSE);
+    refuseScriptWindows(native);
     view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {
         const std::string address = event.GetURL().utf8_string();
         if (openLink && opensInBrowser(address))
@@ -88,4 +123,10 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     g_signal_connect_data(native, "decide-policy", G_CALLBACK(&onDecidePolicy),
                           new LinkHandler(std::move(openLink)), &forgetLinkHandler,
                           GConnectFlags(0));
+}
+
+void repaintWhenUncovered() {
+    // The engine's own switch, read when its first view is made; a view's hardware
+    // acceleration setting, changed once it exists, stalls the page that view is loading.
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", TRUE);
 }

@@ -4,6 +4,7 @@
 #include "WxWindowServices.h"
 
 #include <Pellam.h>
+#include <WebViewGuard.h>
 #include <tsButton.h>
 #include <wx/simplebook.h>
 #include <wx/webview.h>
@@ -26,7 +27,7 @@ void MainDocumentView::showView(View view) {
 
 void MainDocumentView::showInPreview(const std::string& html) {
     window_.ensurePreviewView();
-    window_.HTMLViewer1->SetPage(wxString::FromUTF8(html), wxString());
+    showDocument(*window_.HTMLViewer1, html);
 }
 
 void MainDocumentView::printPreview() {

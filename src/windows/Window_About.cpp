@@ -5,7 +5,10 @@
 #include "AppearanceWx.h"
 #include "LinkLabel.h"
 
+#include <algorithm>
 #include <gtk/gtk.h>
+#include <initializer_list>
+#include <vector>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
@@ -19,6 +22,9 @@ namespace {
 Window_About* shared = nullptr;
 
 using Appearance::toWx;
+
+// The least room beside a label that had to grow.
+constexpr int textMargin = 20;
 
 wxDateTime buildDate() {
     const AppVersion::DateTime& d = AppVersion::buildDate;
@@ -79,6 +85,7 @@ Window_About::Window_About(const std::string& ckVersion)
     Bind(wxEVT_SYS_COLOUR_CHANGED, &Window_About::onSysColourChanged, this);
     Label_Version_Opening();
     Label3_Opening(ckVersion);
+    fitToText();
     applyColours();
 }
 
@@ -118,6 +125,55 @@ void Window_About::createControls() {
     wxFont linkFont = systemFont(0);
     linkFont.SetUnderlined(false);
     LinkLabel1->SetFont(linkFont);
+}
+
+void Window_About::fitToText() {
+    // The design fits its texts at the desktop's usual text size. Larger text widens a label
+    // that needs it about its centre, and the window with it; a taller label pushes down
+    // whatever lies below it. At the usual size nothing moves.
+    const wxSize design = GetClientSize();
+    struct Box {
+        wxControl* control;
+        wxRect rect;
+        wxSize need;
+    };
+    std::vector<Box> labels;
+    int width = design.x;
+    for (wxControl* label : std::initializer_list<wxControl*>{Label1, Separator1, Label2,
+                                                              Label_Version, LinkLabel1, Label3}) {
+        Box box{label, label->GetRect(), label->GetRect().GetSize()};
+        if (label != Separator1) {
+            wxClientDC dc(label);
+            dc.SetFont(label->GetFont());
+            const wxSize text = dc.GetMultiLineTextExtent(label->GetLabelText());
+            // A little room beyond the ink: the label's own padding.
+            box.need.IncTo(text + wxSize(4, 0));
+            width = std::max(width, box.need.x + 2 * textMargin);
+        }
+        labels.push_back(box);
+    }
+    const int wider = width - design.x;
+    int taller = 0;
+    for (const Box& box : labels) {
+        const int above = taller;
+        wxRect r = box.rect;
+        r.y += above;
+        if (box.control == Separator1) {
+            r.width += wider;
+        } else {
+            r.x += wider / 2 - (box.need.x - r.width) / 2;
+            taller += box.need.y - r.height;
+            r.SetSize(box.need);
+        }
+        box.control->SetSize(r);
+    }
+    if (wider == 0 && taller == 0)
+        return;
+    Canvas1->SetSize(Canvas1->GetSize() + wxSize(wider, taller));
+    Button_Ok->Move(Button_Ok->GetPosition() + wxPoint(wider / 2, taller));
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    SetClientSize(design + wxSize(wider, taller));
+    SetSizeHints(GetSize(), GetSize());
 }
 
 void Window_About::Label_Version_Opening() {

@@ -43,6 +43,8 @@ private:
     explicit Window_About(const std::string& ckVersion);
 
     void createControls();
+    /// Grows the boxes whose text no longer fits them, and the window around them.
+    void fitToText();
     void applyColours();
     void Label_Version_Opening();
     void Label3_Opening(const std::string& ckVersion);

@@ -11,6 +11,7 @@
 #include <DebugLog.h>
 #include <MainMenuBar.h>
 #include <Pellam.h>
+#include <algorithm>
 #include <tsButton.h>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -294,6 +295,7 @@ void Window_Main::createControls() {
 
     for (const auto& design : toolbarButtons)
         createToolbarButton(design);
+    fitToolbarCaptions();
 
     Canvas_footer = new Canvas(this, wxPoint(0, footerTop),
                                wxSize(footerDesignSize.width, footerDesignSize.height));
@@ -370,6 +372,67 @@ tsButton* Window_Main::createToolbarButton(const ToolbarButtonDesign& d) {
     return b;
 }
 
+void Window_Main::redesign(wxWindow* control, const AnchorRect& design) {
+    for (auto& a : anchored_)
+        if (a.control == control)
+            a.design = design;
+    layOut(control->GetParent());
+}
+
+void Window_Main::fitToolbarCaptions() {
+    // The design fits the captions at the desktop's usual text size. Larger text widens a
+    // button whose caption no longer fits; the buttons beyond it on its side of the strip move
+    // along, keeping their gaps. At the usual size nothing moves.
+    std::vector<AnchoredSpan> spans;
+    int shiftLeftSide = 0;
+    int shiftRightSide = 0;
+    // The left-hand buttons grow rightwards from the left end, the right-hand ones leftwards
+    // from the right end.
+    std::vector<const ToolbarButtonDesign*> order;
+    for (const auto& d : toolbarButtons)
+        order.push_back(&d);
+    const auto outwardsIn = [](const ToolbarButtonDesign* d) {
+        return std::pair(d->side, d->side == Anchor::Left ? d->left : -d->left);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](const auto* a, const auto* b) { return outwardsIn(a) < outwardsIn(b); });
+    for (const ToolbarButtonDesign* d : order) {
+        tsButton* b = this->*d->member;
+        const int grow = std::max(0, b->captionWidthNeeded() - d->width);
+        AnchorRect r{d->left, toolbarButtonTop, d->width + grow, toolbarButtonHeight};
+        if (d->side == Anchor::Left) {
+            r.x += shiftLeftSide;
+            shiftLeftSide += grow;
+        } else {
+            r.x -= shiftRightSide + grow;
+            shiftRightSide += grow;
+        }
+        if (grow > 0 || r.x != d->left)
+            redesign(b, r);
+        spans.push_back({r.x, r.width, d->side == Anchor::Right});
+    }
+    const int narrowest = minimumWidthKeepingApart(spans, tabPanelDesignSize.width);
+    if (narrowest > minimumSize.width)
+        SetMinClientSize(wxSize(narrowest, minimumSize.height));
+}
+
+void Window_Main::fitVersionLine() {
+    // Grows leftwards and, within the footer, upwards, as the line is anchored at the right
+    // and the bottom.
+    const wxSize text = Label_Version1->GetTextExtent(Label_Version1->GetLabelText());
+    AnchorRect r = versionLabelDesign;
+    if (text.x > r.width) {
+        r.x -= text.x - r.width;
+        r.width = text.x;
+    }
+    if (text.y > r.height) {
+        r.height = std::min(text.y, footerDesignSize.height - 1);
+        r.y = std::max(1, std::min(r.y, footerDesignSize.height - r.height));
+    }
+    if (r.x != versionLabelDesign.x || r.height != versionLabelDesign.height)
+        redesign(Label_Version1, r);
+}
+
 void Window_Main::anchor(wxWindow* control, unsigned anchors, AnchorSize designParent) {
     anchored_.push_back({control, rectOf(control), designParent, anchors});
 }
@@ -417,6 +480,7 @@ void Window_Main::ensurePreviewView() {
         return;
     previewCreated_ = true;
     useEphemeralWebData();
+    repaintWhenUncovered();
     HTMLViewer1->Create(PagePanel1, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
                         PagePanel1->GetClientSize());
     // The preview shows the document and nothing else; a link the user clicks opens in the
@@ -450,6 +514,7 @@ void Window_Main::Canvas_footer_Paint(wxPaintEvent&) {
 void Window_Main::Label_Version1_Opening() {
     Label_Version1->SetLabel("Veltrane's Zelmora HTML Editor - Version " +
                              wxString::FromUTF8(AppVersion::text.data(), AppVersion::text.size()));
+    fitVersionLine();
 }
 
 void Window_Main::Opening() {

@@ -80,6 +80,12 @@ private:
     tsButton* createToolbarButton(const struct ToolbarButtonDesign& design);
     void anchor(wxWindow* control, unsigned anchors, AnchorSize designParent);
     void layOut(wxWindow* parent);
+    /// Gives an anchored control a new design rectangle, in its parent's design.
+    void redesign(wxWindow* control, const AnchorRect& design);
+    /// Widens the toolbar buttons whose captions outgrew them (larger desktop text).
+    void fitToolbarCaptions();
+    /// Grows the version line when its text outgrew it.
+    void fitVersionLine();
 
     void Pellam1_ckReady(const std::string& version);
     void Pellam1_ckDataChanged(const std::string& html);

@@ -4,6 +4,8 @@
 // tests with a fake view; here each command runs one real path.
 
 #include "EventWait.h"
+#include "WebViewGuard.h"
+#include "WindowGrab.h"
 #include "Window_About.h"
 #include "Window_Main.h"
 #include "WxWindowServices.h"
@@ -12,6 +14,7 @@
 #include <Pellam.h>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,8 @@ public:
         int x, y;
     };
     std::deque<std::optional<std::string>> menuAnswers;
+    /// Whether menus are the real ones, for the user to answer.
+    bool realMenus = false;
     std::vector<Menu> menus;
     std::optional<fs::path> openAnswer;
     std::optional<fs::path> saveAnswer;
@@ -60,6 +65,8 @@ public:
     std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
                                          int y) override {
         menus.push_back({items, x, y});
+        if (realMenus)
+            return real.popupMenu(items, x, y);
         if (menuAnswers.empty())
             return std::nullopt;
         auto answer = menuAnswers.front();
@@ -671,7 +678,109 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
     EXPECT_EQ(services->browsed, std::vector<std::string>{"https://example.invalid/away"});
     drainEvents();
     EXPECT_TRUE(contains(preview->GetPageSource().utf8_string(), "Go away"));
-    EXPECT_EQ(preview->GetCurrentURL(), "about:blank");
+    EXPECT_EQ(preview->GetCurrentURL(), documentAddress);
+    window->tsButton_Editor->Pressed(true);
+    commands().tsButton_Editor_Action();
+}
+
+// A menu holds the pointer while it is open, so the button under it hears nothing of the
+// pointer leaving; once the menu is gone with the pointer elsewhere the button must look as
+// it did before it was hovered. Real clicks on the real menu.
+TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointerElsewhere) {
+    tsButton* open = window->tsButton_Open;
+    wxUIActionSimulator sim;
+    const wxPoint away = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, 10));
+    sim.MouseMove(away);
+    drainEvents();
+    const wxImage before = grabClientArea(open);
+    ASSERT_TRUE(before.IsOk());
+    // The real menu, left with the pointer elsewhere and Escape.
+    services->realMenus = true;
+    bool menuShown = false;
+    const auto dismiss = [&](wxMenuEvent& event) {
+        event.Skip();
+        if (menuShown)
+            return;
+        menuShown = true;
+        window->CallAfter([&] {
+            sim.MouseMove(away);
+            drainEvents();
+            sim.Char(WXK_ESCAPE);
+        });
+    };
+    window->Bind(wxEVT_MENU_OPEN, dismiss);
+    sim.MouseMove(open->ClientToScreen(wxPoint(open->GetSize().x / 2, open->GetSize().y / 2)));
+    ASSERT_TRUE(waitUntil([&] { return open->mouseOver(); }));
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
+    window->Unbind(wxEVT_MENU_OPEN, dismiss);
+    services->realMenus = false;
+    EXPECT_TRUE(menuShown);
+    EXPECT_FALSE(open->mouseOver());
+    wxImage after;
+    EXPECT_TRUE(waitUntil([&] {
+        after = grabClientArea(open);
+        return after.IsOk() && memcmp(after.GetData(), before.GetData(),
+                                      size_t(before.GetWidth()) * before.GetHeight() * 3) == 0;
+    })) << std::hex
+        << pixelAt(after, 4, after.GetHeight() / 2) << " not "
+        << pixelAt(before, 4, before.GetHeight() / 2);
+}
+
+// An image given by an absolute file address shows in the preview as a browser shows it; one
+// given by a relative path that climbs to the same file stays unresolved, since the document
+// has no folder.
+TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnesUnresolved) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage red(20, 20);
+    red.SetRGB(wxRect(0, 0, 20, 20), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8((dir / "red.png").string()), wxBITMAP_TYPE_PNG));
+    std::string climbing = "..";
+    for (int i = 0; i < 12; ++i)
+        climbing += "/..";
+    const std::string placed = "style=\"position:fixed;top:0;width:200px;height:150px;";
+    showInEditor("<p><img alt=\"missing\" src=\"file://" + (dir / "red.png").string() + "\" " +
+                     placed + "left:0\"><img alt=\"missing\" src=\"" + climbing +
+                     (dir / "red.png").string() + "\" " + placed + "left:250px\">Seen</p>",
+                 "Seen");
+    commands().tsButton_Preview_Action();
+    wxWebView* preview = window->HTMLViewer1;
+    wxImage shot;
+    EXPECT_TRUE(waitUntil([&] {
+        shot = grabClientArea(preview);
+        return pixelAt(shot, 100, 75) == 0xFF0000u;
+    })) << std::hex
+        << pixelAt(shot, 100, 75);
+    saveScreenshot(shot, "preview-file-image");
+    EXPECT_NE(pixelAt(shot, 350, 75), 0xFF0000u);
+    window->tsButton_Editor->Pressed(true);
+    commands().tsButton_Editor_Action();
+}
+
+// A document's script that opens a window when the user clicks gets no window, and the
+// program goes on.
+TEST_F(MainCommandsTest, aScriptOpeningAWindowOnAClickInThePreviewGetsNoneAndTheProgramGoesOn) {
+    showInEditor("<p><button onclick=\"document.title = 'opened ' + "
+                 "String(window.open('https://example.invalid/popup', '_blank', "
+                 "'width=300,height=200'))\" style=\"position:fixed;left:0;top:0;width:300px;"
+                 "height:200px\">Open a window</button></p>",
+                 "Open a window");
+    commands().tsButton_Preview_Action();
+    wxWebView* preview = window->HTMLViewer1;
+    ASSERT_TRUE(waitUntil([&] {
+        return !preview->IsBusy() &&
+               contains(preview->GetPageSource().utf8_string(), "Open a window");
+    }));
+    wxUIActionSimulator sim;
+    sim.MouseMove(preview->ClientToScreen(wxPoint(60, 60)));
+    drainEvents();
+    sim.MouseClick();
+    ASSERT_TRUE(waitUntil([&] { return preview->GetCurrentTitle() == "opened null"; }))
+        << preview->GetCurrentTitle();
+    drainEvents();
+    EXPECT_TRUE(services->browsed.empty());
+    EXPECT_EQ(preview->GetCurrentURL(), documentAddress);
     window->tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }

@@ -1,7 +1,5 @@
 // The host bridge, injected before any script of the page runs. Only the page itself talks to
-// the host: CKEditor's editing frame and frames inside a document get no bridge, and the
-// engine's message handlers are hidden from every script after this one, so executeInHostix
-// is the one way to the host.
+// the host: CKEditor's editing frame and frames inside a document get no bridge.
 //
 // The bridge also keeps what reaches the host bounded, whoever calls it. Messages wait here
 // and go out together on a later task: of the kinds that only report the page's state, the
@@ -14,14 +12,6 @@
 		return;
 	}
 	var handler = window.webkit.messageHandlers.%handler%;
-	try {
-		Object.defineProperty(window, 'webkit', {
-			value: undefined,
-			writable: false,
-			configurable: false
-		});
-	} catch (e) {
-	}
 	var post = handler.postMessage.bind(handler);
 	var limit = %limit%;
 	var latestOnly = {
