@@ -10,6 +10,7 @@
 #include <wx/datetime.h>
 
 class AppearanceFollower;
+class RecoveryDrafts;
 class wxCommandEvent;
 
 class App : public wxApp {
@@ -40,6 +41,9 @@ private:
     void onQuit(wxCommandEvent& event);
 
     std::unique_ptr<AppearanceFollower> appearance_;
+    /// This program's recovery draft; outlives the windows, which reach it through their
+    /// commands.
+    std::unique_ptr<RecoveryDrafts> drafts_;
 };
 
 wxDECLARE_APP(App);
