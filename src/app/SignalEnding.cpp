@@ -30,7 +30,7 @@ gboolean onSignal(gpointer) {
         ending = true;
         if (keepFn)
             keepFn();
-        endModalLoops();
+        SignalEnding::endModalLoops();
         g_timeout_add(recheckMilliseconds, endStep, nullptr);
     }
     return G_SOURCE_CONTINUE;
@@ -61,7 +61,7 @@ void SignalEnding::endModalLoops() {
         GtkWidget* widget = GTK_WIDGET(item->data);
         if (!gtk_widget_get_visible(widget) || endedByWx.count(widget))
             continue;
-        if (GTK_IS_DIALOG(widget) && gtk_window_get_modal(GTK_WINDOW(widget))) {
+        if (GTK_IS_DIALOG(widget)) {
             gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
         } else if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
                    child && GTK_IS_MENU_SHELL(child)) {

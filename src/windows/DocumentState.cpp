@@ -1,8 +1,14 @@
 #include "DocumentState.h"
 
-void DocumentState::loading(bool unsaved) {
+void DocumentState::loading() {
     awaitingBaseline_ = true;
-    unsaved_ = unsaved;
+    unsaved_ = false;
+}
+
+void DocumentState::restoring(const std::string& document) {
+    awaitingBaseline_ = true;
+    unsaved_ = true;
+    latest_ = document;
 }
 
 void DocumentState::reported(const std::string& document) {

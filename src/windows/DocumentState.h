@@ -10,9 +10,11 @@
 class DocumentState {
 public:
     /// A new document was handed to the editor (opened, cleared): its next report is the
-    /// baseline. With `unsaved`, the document counts as modified until it is saved (a
-    /// restored draft).
-    void loading(bool unsaved = false);
+    /// baseline.
+    void loading();
+    /// A recovered `document` was handed to the editor: it counts as modified until it is
+    /// saved, and stands for the editor's document until the editor reports it.
+    void restoring(const std::string& document);
     /// The editor reported its document.
     void reported(const std::string& document);
     /// The user saved `document`, or gave up the changes in it: it is the new baseline.

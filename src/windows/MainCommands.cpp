@@ -181,13 +181,14 @@ void MainCommands::editorReady() {
         return;
     draftsOffered_ = true;
     for (const RecoveryDrafts::Draft& draft : drafts_->orphans()) {
+        DebugLog::write("Recovery draft offered: " + draft.name);
         const bool restore = services_->askToRestore("Restore the unsaved changes to \u201C" +
                                                      draft.name + "\u201D from the last session?");
         if (restore) {
             // The restored text is unsaved work: it counts as changed until it is saved, and
             // this program's own draft takes it over.
             view_.setFileName(draft.name);
-            state_.loading(/*unsaved=*/true);
+            state_.restoring(draft.document);
             view_.loadDocument(draft.document);
             drafts_->write(draft.name, draft.document);
         }

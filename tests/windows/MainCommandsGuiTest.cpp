@@ -75,6 +75,12 @@ public:
         return saveAnswer;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // These tests put documents in the editor behind the commands' back, which counts as
+    // unsaved work: it is given up whenever asked.
+    SaveAnswer askToSave(const std::string&, const std::string&) override {
+        return SaveAnswer::Discard;
+    }
+    bool askToRestore(const std::string&) override { return false; }
     std::optional<std::string> clipboardText() override { return real.clipboardText(); }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
