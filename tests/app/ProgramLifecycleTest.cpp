@@ -379,7 +379,14 @@ TEST(Program, typedTextSurvivesAKillAsADraftTheNextStartRestores) {
             << program.output();
         const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
         ASSERT_NE(window, 0u);
-        typeIntoEditor(display, window, "words worth keeping");
+        // The editor takes the focus a moment after it reports ready; typing into it before
+        // changes nothing, so the typing is repeated until the editor reports a change.
+        bool changed = false;
+        for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
+            typeIntoEditor(display, window, "words worth keeping");
+            changed = program.waitForLine("DataChanged", std::chrono::seconds(3));
+        }
+        ASSERT_TRUE(changed) << program.output();
         // The draft is written once the typing pauses. (Keys typed before the editor took
         // the focus are lost, so the draft is the reference for what was typed.)
         const auto end = Clock::now() + std::chrono::seconds(30);
