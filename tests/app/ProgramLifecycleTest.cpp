@@ -339,31 +339,37 @@ TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
     }
 }
 
-// A file dialog runs a loop of its own; a signal still ends the program the normal way.
-TEST(Program, endsOnSignalsWithTheFileDialogOpenAndLeavesNoPages) {
-    PrivateHome home;
-    {
-        RunningProgram program(home.temp().native(), home.env());
-        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-            << program.output();
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-        ASSERT_NE(window, 0u);
-        // Open is the first of the right-hand toolbar buttons, in the strip under the menu
-        // bar; From File is its menu's first item.
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        const auto before = rootChildren(display);
-        clickAt(display, window, 639, 50);
-        ASSERT_TRUE(waitForPopup(display, before));
-        pressKey(display, XK_Down);
-        pressKey(display, XK_Return);
-        ASSERT_NE(waitForWindow(display, "Select a file"), 0u) << program.output();
-        program.signal(SIGTERM);
-        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
-        XCloseDisplay(display);
+// A pop-up menu and a file dialog run loops of their own; a signal still ends the program the
+// normal way, whichever is open.
+TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the file dialog" : "the Open menu");
+        PrivateHome home;
+        {
+            RunningProgram program(home.temp().native(), home.env());
+            ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+                << program.output();
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
+            ASSERT_NE(window, 0u);
+            // Open is the first of the right-hand toolbar buttons, in the strip under the
+            // menu bar; From File is its menu's first item.
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            const auto before = rootChildren(display);
+            clickAt(display, window, 639, 50);
+            ASSERT_TRUE(waitForPopup(display, before));
+            if (dialog) {
+                pressKey(display, XK_Down);
+                pressKey(display, XK_Return);
+                ASSERT_NE(waitForWindow(display, "Select a file"), 0u) << program.output();
+            }
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+            XCloseDisplay(display);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
 }
 
 // Typed text outlives a kill: the next start offers it back, and restored it is the editor's
