@@ -2,7 +2,11 @@
 // The main window's toolbar commands: Open, Save, Clear, the Editor/Preview switch, Print and
 // Help. They reach the document only through a DocumentView and the platform only through
 // WindowServices, so every path runs in a unit test with fakes. The window owns one and
-// forwards each button's Action to the method of the same name.
+// forwards each button's Action to the method of the same name, and the editor's reports.
+//
+// No typed text is lost without the user saying so: the commands know whether the document
+// has unsaved changes, ask before anything replaces or drops them, and keep a recovery draft
+// of them while they last.
 
 #include "DocumentState.h"
 #include "DocumentView.h"
