@@ -121,8 +121,14 @@ void MainCommands::whenChangesAreSafe(Intent intent, std::function<void()> proce
     // then says whether it is really different (typing may have been undone since).
     if (!state_.modified())
         return proceed();
+    // One question at a time: a second close (or command) while the editor has not yet
+    // handed its document over is the same wish, already on its way.
+    if (awaitingDocument_)
+        return;
+    awaitingDocument_ = true;
     view_.requestDocument(
         [this, intent, proceed = std::move(proceed)](std::optional<std::string> answered) {
+            awaitingDocument_ = false;
             const std::string document = answered ? *answered : state_.latest();
             if (!state_.differs(document))
                 return proceed();

@@ -87,4 +87,5 @@ private:
     RecoveryDrafts* drafts_ = nullptr;
     uint64_t draftTurn_ = 0;
     bool draftsOffered_ = false;
+    bool awaitingDocument_ = false;
 };

@@ -554,6 +554,9 @@ TEST_F(UnsavedChangesTest, theQuestionComesWithTheCurrentDocumentAndSavesIt) {
     commands.tsButton_Clear_Action();
     EXPECT_TRUE(services.saveQuestions.empty());
     ASSERT_EQ(view.waiting.size(), 1u);
+    // Clicked again while the editor has not answered: still one request and one question.
+    commands.tsButton_Clear_Action();
+    ASSERT_EQ(view.waiting.size(), 1u);
     view.waiting[0]("<p>edited further</p>");
     EXPECT_EQ(services.saveQuestions.size(), 1u);
     EXPECT_EQ(readBytes(dir / "current.html"), "<p>edited further</p>\n");
