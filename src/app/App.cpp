@@ -3,25 +3,16 @@
 #include "AppearanceFollower.h"
 #include "AppearanceWx.h"
 #include "MainMenuBar.h"
+#include "RecoveryDrafts.h"
+#include "SignalEnding.h"
 #include "StartupDocument.h"
 #include "Window_Main.h"
 
 #include <Pellam.h>
-#include <csignal>
 #include <cstdio>
 #include <gtk/gtk.h>
 #include <wx/log.h>
 #include <wx/uilocale.h>
-
-namespace {
-// A session that logs out sends SIGTERM (a terminal, SIGINT or SIGHUP): leave through the
-// event loop like a closed window, so the editor's page folder in /tmp is removed on the way.
-// wx runs this on the user-interface thread, not inside the signal.
-void quitOnSignal(int) {
-    if (wxTheApp)
-        wxTheApp->ExitMainLoop();
-}
-} // namespace
 
 App::App() = default;
 App::~App() = default;
@@ -31,8 +22,20 @@ bool App::OnInit() {
     // toolkit scales by itself, and AppearanceFollower feeds it the desktop's choice.
     // Dates in the user's own long format (the About window's build date).
     wxUILocale::UseDefault();
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        SetSignalHandler(signal, quitOnSignal);
+    // A session that logs out sends SIGTERM (a terminal, SIGINT or SIGHUP): unsaved changes
+    // go to a recovery draft, and the program leaves like a closed window, so the editor's
+    // page folder in /tmp is removed on the way.
+    SignalEnding::install(
+        [] {
+            if (Window_Main* window = Window_Main::existing())
+                window->commands_.sessionEnding();
+        },
+        [this] {
+            if (Window_Main* window = Window_Main::existing())
+                window->Close(/*force=*/true);
+            else
+                ExitMainLoop();
+        });
 
     // The installed icon of the launcher entry; windows take it as their own.
     gtk_window_set_default_icon_name("com.veltrane.HtmlEditor");
@@ -52,6 +55,8 @@ bool App::OnInit() {
     // Before the first window, so it is built in the desktop's appearance.
     appearance_ = std::make_unique<AppearanceFollower>(&App::AppearanceChanged);
 
+    drafts_ = std::make_unique<RecoveryDrafts>(RecoveryDrafts::defaultFolder());
+    Window_Main::instance()->commands_.useDrafts(drafts_.get());
     StartupDocument::openWhenReady(*Window_Main::instance(), startFiles);
     CallAfter(&App::Opening);
     return true;
@@ -92,8 +97,9 @@ void App::AppearanceChanged(bool dark) {
 }
 
 void App::onQuit(wxCommandEvent&) {
-    // Closing the main window quits with exit code 0; any other window goes with it.
-    for (wxWindow* window : wxTopLevelWindows)
-        window->Close(true);
-    ExitMainLoop();
+    // Closing the main window quits with exit code 0, once unsaved changes are dealt with.
+    if (Window_Main* window = Window_Main::existing())
+        window->Close();
+    else
+        ExitMainLoop();
 }

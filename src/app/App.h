@@ -11,6 +11,7 @@
 #include <wx/datetime.h>
 
 class AppearanceFollower;
+class RecoveryDrafts;
 class wxCommandEvent;
 
 class App : public wxApp {
@@ -44,6 +45,9 @@ private:
     void onQuit(wxCommandEvent& event);
 
     std::unique_ptr<AppearanceFollower> appearance_;
+    /// This program's recovery draft; outlives the windows, which reach it through their
+    /// commands.
+    std::unique_ptr<RecoveryDrafts> drafts_;
 };
 
 wxDECLARE_APP(App);

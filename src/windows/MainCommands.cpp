@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "FileSaving.h"
+#include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
 
 #include <vector>
@@ -33,8 +34,8 @@ void MainCommands::tsButton_Open_Action() {
     if (*chosen == "From File") {
         openFromFile();
     } else if (*chosen == "From Clipboard") {
-        if (const auto text = services_->clipboardText())
-            view_.loadDocument(*text);
+        if (auto text = services_->clipboardText())
+            whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] { loadClean(text); });
     }
 }
 
@@ -57,15 +58,19 @@ void MainCommands::openFile(const std::filesystem::path& file) {
     // A file that is not clean text is refused as a whole: passing on a lossy decoding
     // would put a damaged document in the editor without a word.
     TextFileDecoding::ReadResult read = TextFileDecoding::readFile(file);
-    const std::string message = TextFileDecoding::messageFor(read, file);
+    std::string message = TextFileDecoding::messageFor(read, file);
     if (read.status != TextFileDecoding::ReadStatus::Ok) {
         services_->showMessage(message);
         return;
     }
-    view_.setFileName(file.filename().string());
-    view_.loadDocument(read.text);
-    if (!message.empty())
-        services_->showMessage(message);
+    // Asked only now, when there is something to replace the document with.
+    whenChangesAreSafe(Intent::Open, [this, name = file.filename().string(),
+                                      text = std::move(read.text), message = std::move(message)] {
+        view_.setFileName(name);
+        loadClean(text);
+        if (!message.empty())
+            services_->showMessage(message);
+    });
 }
 
 void MainCommands::saveToFile() {
@@ -75,12 +80,7 @@ void MainCommands::saveToFile() {
             services_->showMessage(std::string(notSavedMessage));
             return;
         }
-        const auto file = services_->chooseFileToSave(view_.fileName());
-        if (!file)
-            return;
-        // The user hears of a failure rather than closing on lost work.
-        if (const auto failure = FileSaving::save(*file, *document, "\n"))
-            services_->showMessage(*failure);
+        saveToFile(*document, [](bool) {});
     });
 }
 
@@ -94,9 +94,130 @@ void MainCommands::saveToClipboard() {
     });
 }
 
+void MainCommands::saveToFile(const std::string& document, const std::function<void(bool)>& done) {
+    const auto file = services_->chooseFileToSave(view_.fileName());
+    if (!file)
+        return done(false);
+    // The user hears of a failure rather than closing on lost work.
+    if (const auto failure = FileSaving::save(*file, document, "\n")) {
+        services_->showMessage(*failure);
+        return done(false);
+    }
+    state_.markClean(document);
+    if (!state_.modified())
+        dropDraft();
+    done(true);
+}
+
 void MainCommands::tsButton_Clear_Action() {
     // One space, because an empty text leaves the editor's document as it is.
-    view_.loadDocument(" ");
+    whenChangesAreSafe(Intent::Clear, [this] { loadClean(" "); });
+}
+
+void MainCommands::loadClean(const std::string& html) {
+    state_.loading();
+    view_.loadDocument(html);
+}
+
+std::string MainCommands::saveQuestion(Intent intent) {
+    const char* when = intent == Intent::Close  ? "closing"
+                       : intent == Intent::Open ? "opening another document"
+                                                : "clearing";
+    return "Save changes to \u201C" + view_.fileName() + "\u201D before " + when + "?";
+}
+
+std::string_view MainCommands::discardLabel(Intent intent) {
+    return intent == Intent::Close  ? "Close Without Saving"
+           : intent == Intent::Open ? "Open Without Saving"
+                                    : "Clear Without Saving";
+}
+
+void MainCommands::whenChangesAreSafe(Intent intent, std::function<void()> proceed) {
+    // The last report says whether there is anything to lose; the editor's current document
+    // then says whether it is really different (typing may have been undone since).
+    if (!state_.modified())
+        return proceed();
+    // One question at a time: a second close (or command) while the editor has not yet
+    // handed its document over is the same wish, already on its way.
+    if (awaitingDocument_)
+        return;
+    awaitingDocument_ = true;
+    view_.requestDocument(
+        [this, intent, proceed = std::move(proceed)](std::optional<std::string> answered) {
+            awaitingDocument_ = false;
+            const std::string document = answered ? *answered : state_.latest();
+            if (!state_.differs(document))
+                return proceed();
+            switch (services_->askToSave(saveQuestion(intent), std::string(discardLabel(intent)))) {
+            case WindowServices::SaveAnswer::Save:
+                saveToFile(document, [proceed](bool saved) {
+                    if (saved)
+                        proceed();
+                });
+                break;
+            case WindowServices::SaveAnswer::Discard:
+                state_.markClean(document);
+                dropDraft();
+                proceed();
+                break;
+            case WindowServices::SaveAnswer::Cancel:
+                break;
+            }
+        });
+}
+
+void MainCommands::documentReported(const std::string& document) {
+    state_.reported(document);
+    if (!drafts_)
+        return;
+    if (!state_.modified()) {
+        dropDraft();
+        return;
+    }
+    // One write once the typing pauses, not one per keystroke.
+    const uint64_t turn = ++draftTurn_;
+    services_->callLater(draftDelayMilliseconds, [this, turn] {
+        if (turn == draftTurn_ && drafts_ && state_.modified())
+            drafts_->writeInBackground(view_.fileName(), state_.latest());
+    });
+}
+
+void MainCommands::dropDraft() {
+    ++draftTurn_;
+    if (drafts_)
+        drafts_->remove();
+}
+
+void MainCommands::sessionEnding() {
+    if (!drafts_)
+        return;
+    ++draftTurn_;
+    if (state_.modified())
+        drafts_->write(view_.fileName(), state_.latest());
+    else
+        drafts_->remove();
+}
+
+void MainCommands::editorReady() {
+    if (!drafts_ || draftsOffered_)
+        return;
+    draftsOffered_ = true;
+    for (const RecoveryDrafts::Draft& draft : drafts_->orphans()) {
+        DebugLog::write("Recovery draft offered: " + draft.name);
+        const bool restore = services_->askToRestore("Restore the unsaved changes to \u201C" +
+                                                     draft.name + "\u201D from the last session?");
+        if (restore) {
+            // The restored text is unsaved work: it counts as changed until it is saved, and
+            // this program's own draft takes it over.
+            view_.setFileName(draft.name);
+            state_.restoring(draft.document);
+            view_.loadDocument(draft.document);
+            drafts_->write(draft.name, draft.document);
+        }
+        drafts_->discard(draft);
+        if (restore)
+            break;
+    }
 }
 
 void MainCommands::tsButton_Editor_Action() {

@@ -24,6 +24,11 @@ public:
     chooseFileToSave(const std::string& proposedName) = 0;
     /// Modal message box with one text and an OK button.
     virtual void showMessage(const std::string& text) = 0;
+    enum class SaveAnswer { Save, Discard, Cancel };
+    /// Modal question about unsaved changes, with the buttons Save, `discardLabel` and Cancel.
+    virtual SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) = 0;
+    /// Modal question whether to restore a recovery draft: true for Restore, false for Discard.
+    virtual bool askToRestore(const std::string& question) = 0;
     /// The clipboard's text (UTF-8), or nothing when it holds no text.
     virtual std::optional<std::string> clipboardText() = 0;
     virtual void setClipboardText(const std::string& text) = 0;

@@ -472,7 +472,10 @@ void Window_Main::repaintAppearance() {
 
 void Window_Main::Pellam1_ckReady(const std::string& version) {
     DebugLog::write("ckReady: " + version);
-    CallAfter([this] { ensurePreviewView(); });
+    CallAfter([this] {
+        ensurePreviewView();
+        commands_.editorReady();
+    });
 }
 
 void Window_Main::ensurePreviewView() {
@@ -490,8 +493,9 @@ void Window_Main::ensurePreviewView() {
     PagePanel1->AddPage(HTMLViewer1, "");
 }
 
-void Window_Main::Pellam1_ckDataChanged(const std::string&) {
+void Window_Main::Pellam1_ckDataChanged(const std::string& html) {
     DebugLog::write("DataChanged");
+    commands_.documentReported(html);
 }
 
 void Window_Main::Canvas_TabPanel_Paint(wxPaintEvent&) {
@@ -524,7 +528,18 @@ void Window_Main::Opening() {
     Pellam1->reloadEditor("");
 }
 
-void Window_Main::Closing(wxCloseEvent&) {
+void Window_Main::Closing(wxCloseEvent& event) {
+    // Unsaved changes are asked about first; the window closes again once the user allowed
+    // it (the answer may come later, when the editor has handed its document over).
+    if (event.CanVeto() && !closeAllowed_ && commands_.hasUnsavedChanges()) {
+        event.Veto();
+        commands_.whenChangesAreSafe(MainCommands::Intent::Close, [this] {
+            closeAllowed_ = true;
+            Close();
+        });
+        return;
+    }
+    commands_.sessionEnding();
     Destroy();
     // Exit code 0; outside a running main loop (tests) this does nothing.
     if (wxTheApp)

@@ -106,6 +106,8 @@ private:
     std::vector<Anchored> anchored_;
     std::unique_ptr<WxWindowServices> services_;
     bool previewCreated_ = false;
+    /// The user has answered the unsaved-changes question for this close.
+    bool closeAllowed_ = false;
     MainDocumentView documentView_{*this};
     EditRouting editRouting_;
 

@@ -87,6 +87,28 @@ void WxWindowServices::showMessage(const std::string& text) {
     wxMessageBox(wxString::FromUTF8(text), "HTML Editor", wxOK, owner_);
 }
 
+WindowServices::SaveAnswer WxWindowServices::askToSave(const std::string& question,
+                                                       const std::string& discardLabel) {
+    wxMessageDialog dialog(owner_, wxString::FromUTF8(question), "HTML Editor",
+                           wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_WARNING);
+    dialog.SetYesNoCancelLabels("&Save", wxString::FromUTF8(discardLabel), "&Cancel");
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return SaveAnswer::Save;
+    case wxID_NO:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
+bool WxWindowServices::askToRestore(const std::string& question) {
+    wxMessageDialog dialog(owner_, wxString::FromUTF8(question), "HTML Editor",
+                           wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
+    dialog.SetYesNoLabels("&Restore", "&Discard");
+    return dialog.ShowModal() == wxID_YES;
+}
+
 std::optional<std::string> WxWindowServices::clipboardText() {
     wxClipboardLocker lock;
     if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))

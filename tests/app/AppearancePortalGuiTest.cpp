@@ -151,7 +151,8 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
                        std::string("portal-switch-") + (step.dark ? "dark" : "light"));
     }
 
-    window->Close();
+    // The loaded document counts as unsaved work; forced, the close asks nothing.
+    window->Close(/*force=*/true);
     drainEvents();
 }
 

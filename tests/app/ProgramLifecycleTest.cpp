@@ -1,15 +1,19 @@
 // The real program as a child process on the test's X display: it starts, reports the editor
-// ready on standard error, and ends with exit code 0 when its window is closed or on Ctrl+Q.
+// ready on standard error, and ends with exit code 0 when its window is closed or on Ctrl+Q;
+// signals end it from inside a dialog too, and typed text survives a kill as a recovery draft.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -29,9 +33,11 @@ using Clock = std::chrono::steady_clock;
 
 class RunningProgram {
 public:
-    /// Starts the program with `arguments`; with `tempDir` it keeps its temporary files there.
+    /// Starts the program with `arguments`; with `tempDir` it keeps its temporary files there;
+    /// `env` adds to its environment.
     explicit RunningProgram(const std::string& tempDir = {},
-                            const std::vector<std::string>& arguments = {}) {
+                            const std::vector<std::string>& arguments = {},
+                            const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -42,6 +48,8 @@ public:
             close(fds[1]);
             if (!tempDir.empty())
                 setenv("TMPDIR", tempDir.c_str(), 1);
+            for (const auto& [name, value] : env)
+                setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(HTMLED_PROGRAM)};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -155,6 +163,147 @@ void pressCtrlQ(Display* display, Window window) {
     pressCtrl(display, window, XK_q);
 }
 
+// Every window under `under` with the title, in tree order.
+void findWindows(Display* display, Window under, const char* title, std::vector<Window>& found) {
+    char* name = nullptr;
+    if (XFetchName(display, under, &name) && name) {
+        if (std::strcmp(name, title) == 0)
+            found.push_back(under);
+        XFree(name);
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            findWindows(display, children[i], title, found);
+        XFree(children);
+    }
+}
+
+// Waits for a shown window with the title and a width in [minWidth, maxWidth); 0 when none
+// came in time. The main window and the program's message boxes share their title.
+Window waitForWindow(Display* display, const char* title, int minWidth = 0,
+                     int maxWidth = 1 << 20) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        std::vector<Window> found;
+        findWindows(display, DefaultRootWindow(display), title, found);
+        for (Window w : found) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable &&
+                a.width >= minWidth && a.width < maxWidth)
+                return w;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the X server
+    }
+    return 0;
+}
+constexpr int mainWindowWidth = 1000;
+
+// Waits for a pop-up (a menu) to show: a new override-redirect window on the root.
+bool waitForPopup(Display* display, const std::vector<Window>& before) {
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        bool shown = false;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !shown; ++i) {
+                XWindowAttributes a{};
+                shown = std::find(before.begin(), before.end(), children[i]) == before.end() &&
+                        XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+                        a.map_state == IsViewable;
+            }
+            XFree(children);
+        }
+        if (shown)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the X server
+    }
+    return false;
+}
+
+std::vector<Window> rootChildren(Display* display) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        list.assign(children, children + count);
+        XFree(children);
+    }
+    return list;
+}
+
+void pressKey(Display* display, KeySym key) {
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XFlush(display);
+}
+
+// Clicks at a point given in the window's own coordinates.
+void clickAt(Display* display, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+}
+
+// Types lower-case letters and spaces into the focused control.
+void typeText(Display* display, const std::string& text) {
+    for (char c : text)
+        pressKey(display, c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str()));
+}
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The recovery drafts in `folder`, by their text.
+std::vector<std::string> draftsIn(const std::filesystem::path& folder) {
+    std::vector<std::string> drafts;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().extension() == ".draft")
+            drafts.push_back(readBytes(e.path()));
+    return drafts;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A private home and state folder for a program that keeps drafts, removed with the object.
+struct PrivateHome {
+    PrivateHome() {
+        char pattern[] = "/tmp/html-editor-home-XXXXXX";
+        root = mkdtemp(pattern);
+        std::filesystem::create_directories(root / "home");
+        std::filesystem::create_directories(root / "tmp");
+    }
+    ~PrivateHome() { std::filesystem::remove_all(root); }
+    std::vector<std::pair<std::string, std::string>> env() const {
+        return {{"HOME", (root / "home").native()}, {"XDG_STATE_HOME", (root / "state").native()}};
+    }
+    std::filesystem::path drafts() const { return root / "state" / "html-editor" / "drafts"; }
+    std::filesystem::path temp() const { return root / "tmp"; }
+    std::filesystem::path root;
+};
+
+// Clicks into the editor's page and types.
+void typeIntoEditor(Display* display, Window window, const std::string& text) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    clickAt(display, window, 512, 400);
+    typeText(display, text);
+}
+
 struct Ending {
     const char* how;
     std::function<void(Display*, Window)> act;
@@ -239,4 +388,95 @@ TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
     }
     std::filesystem::remove_all(dir);
+}
+
+// A pop-up menu and a file dialog run loops of their own; a signal still ends the program the
+// normal way, whichever is open.
+TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "the file dialog" : "the Open menu");
+        PrivateHome home;
+        {
+            RunningProgram program(home.temp().native(), {}, home.env());
+            ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+                << program.output();
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
+            ASSERT_NE(window, 0u);
+            // Open is the first of the right-hand toolbar buttons, in the strip under the
+            // menu bar; From File is its menu's first item.
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            const auto before = rootChildren(display);
+            clickAt(display, window, 639, 50);
+            ASSERT_TRUE(waitForPopup(display, before));
+            if (dialog) {
+                pressKey(display, XK_Down);
+                pressKey(display, XK_Return);
+                ASSERT_NE(waitForWindow(display, "Select a file"), 0u) << program.output();
+            }
+            program.signal(SIGTERM);
+            EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+            XCloseDisplay(display);
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
+    }
+}
+
+// Typed text outlives a kill: the next start offers it back, and restored it is the editor's
+// unsaved document, which a signal with the question open keeps as a draft again.
+TEST(Program, typedTextSurvivesAKillAsADraftTheNextStartRestores) {
+    PrivateHome home;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    std::string typed;
+    {
+        RunningProgram program(home.temp().native(), {}, home.env());
+        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+            << program.output();
+        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
+        ASSERT_NE(window, 0u);
+        // The editor takes the focus a moment after it reports ready; typing into it before
+        // changes nothing, so the typing is repeated until the editor reports a change.
+        bool changed = false;
+        for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
+            typeIntoEditor(display, window, "words worth keeping");
+            changed = program.waitForLine("DataChanged", std::chrono::seconds(3));
+        }
+        ASSERT_TRUE(changed) << program.output();
+        // The draft is written once the typing pauses. (Keys typed before the editor took
+        // the focus are lost, so the draft is the reference for what was typed.)
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < end && (draftsIn(home.drafts()).empty() ||
+                                      !contains(draftsIn(home.drafts())[0], "worth keeping")))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // polling the folder
+        const auto drafts = draftsIn(home.drafts());
+        ASSERT_EQ(drafts.size(), 1u) << program.output();
+        typed = drafts[0];
+        EXPECT_TRUE(typed.starts_with("index.html\n")) << typed;
+        EXPECT_TRUE(contains(typed, "worth keeping")) << typed;
+        program.signal(SIGKILL);
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), -1);
+    }
+    {
+        RunningProgram program(home.temp().native(), {}, home.env());
+        ASSERT_TRUE(
+            program.waitForLine("Recovery draft offered: index.html", std::chrono::seconds(60)))
+            << program.output();
+        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
+        const Window question = waitForWindow(display, "HTML Editor", 0, mainWindowWidth);
+        ASSERT_NE(question, 0u);
+        // Restore is the question's default button.
+        XSetInputFocus(display, question, RevertToParent, CurrentTime);
+        pressKey(display, XK_Return);
+        ASSERT_TRUE(program.waitForLine("DataChanged", std::chrono::seconds(30)))
+            << program.output();
+        // The restored text is unsaved: closing asks, and a signal meanwhile keeps it.
+        askToClose(display, window);
+        ASSERT_NE(waitForWindow(display, "HTML Editor", 0, mainWindowWidth), 0u);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+    }
+    EXPECT_EQ(draftsIn(home.drafts()), std::vector<std::string>{typed});
+    XCloseDisplay(display);
 }

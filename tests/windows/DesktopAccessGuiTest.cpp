@@ -338,8 +338,10 @@ int redMarksInEditingArea(wxWindow* view, const std::string& area) {
     int red = 0;
     for (int y = top; y < top + height && y < image.GetHeight(); ++y)
         for (int x = left; x < left + width && x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) >= 200 && image.GetGreen(x, y) <= 90 &&
-                image.GetBlue(x, y) <= 90)
+            // The marks are drawn smoothed, so their dots are reddish rather than pure red;
+            // text and its smoothing stay grey.
+            if (image.GetRed(x, y) >= 170 && image.GetRed(x, y) - image.GetGreen(x, y) >= 60 &&
+                image.GetRed(x, y) - image.GetBlue(x, y) >= 60)
                 ++red;
     return red;
 }

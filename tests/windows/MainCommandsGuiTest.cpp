@@ -82,6 +82,12 @@ public:
         return saveAnswer;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // These tests put documents in the editor behind the commands' back, which counts as
+    // unsaved work: it is given up whenever asked.
+    SaveAnswer askToSave(const std::string&, const std::string&) override {
+        return SaveAnswer::Discard;
+    }
+    bool askToRestore(const std::string&) override { return false; }
     std::optional<std::string> clipboardText() override { return real.clipboardText(); }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
@@ -164,10 +170,17 @@ protected:
             EXPECT_FALSE(contains(html, unwanted)) << html;
     }
 
+    // Over unsaved changes, Open first asks the page for its document (the scripted answer
+    // to the question is not to save); the file comes in when it has answered.
     void openFile(const fs::path& file) {
         services->menuAnswers = {"From File"};
         services->openAnswer = file;
+        const size_t messages = services->messages.size();
         commands().tsButton_Open_Action();
+        waitUntil([&] {
+            return window->ck_filename == file.filename().string() ||
+                   services->messages.size() > messages;
+        });
     }
     // Save asks the page for its document first; the dialog, and the writing, follow when it
     // answers.

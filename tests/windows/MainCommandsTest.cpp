@@ -4,6 +4,7 @@
 #include "MainCommands.h"
 
 #include "DebugLog.h"
+#include "RecoveryDrafts.h"
 
 #include <algorithm>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -92,6 +94,27 @@ public:
         return saveAnswer;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    // Unanswered questions are cancelled (save) or declined (restore).
+    std::deque<SaveAnswer> saveAnswers;
+    std::vector<std::pair<std::string, std::string>> saveQuestions; // question, discard label
+    SaveAnswer askToSave(const std::string& question, const std::string& discard) override {
+        saveQuestions.push_back({question, discard});
+        if (saveAnswers.empty())
+            return SaveAnswer::Cancel;
+        const SaveAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
+    std::deque<bool> restoreAnswers;
+    std::vector<std::string> restoreQuestions;
+    bool askToRestore(const std::string& question) override {
+        restoreQuestions.push_back(question);
+        if (restoreAnswers.empty())
+            return false;
+        const bool a = restoreAnswers.front();
+        restoreAnswers.pop_front();
+        return a;
+    }
     std::optional<std::string> clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     void showAbout(const std::string& v) override { abouts.push_back(v); }
@@ -393,3 +416,225 @@ TEST_F(MainCommandsTest, onlyAboutInTheHelpMenuDoesSomething) {
 }
 
 } // namespace
+
+// The unsaved-changes guard: what was last opened or saved is the editor's first report after
+// the load, in the editor's own form; a later report that differs is unsaved work.
+class UnsavedChangesTest : public MainCommandsTest {
+protected:
+    // A document opened from the clipboard, which the editor reports back in its own form,
+    // then edited.
+    void openedAndEdited(const std::string& edited = "<p>edited</p>") {
+        if (commands.hasUnsavedChanges())
+            services.saveAnswers = {WindowServices::SaveAnswer::Discard};
+        services.clipboard = "<p>opened</p>";
+        services.menuAnswers = {"From Clipboard"};
+        commands.tsButton_Open_Action();
+        commands.documentReported("<html><body><p>opened</p></body></html>");
+        commands.documentReported(edited);
+        view.document = edited;
+        view.loaded.clear();
+        services.menus.clear();
+        services.saveQuestions.clear();
+    }
+
+    struct Replacement {
+        const char* what;
+        std::function<void(UnsavedChangesTest&)> run;
+        std::string question;
+        std::string discardLabel;
+        std::vector<std::string> loaded; // when it goes on
+    };
+    static std::vector<Replacement> replacements() {
+        return {
+            {"Open, From File",
+             [](UnsavedChangesTest& t) {
+                 t.write(t.dir / "other.html", "<p>other</p>");
+                 t.services.menuAnswers = {"From File"};
+                 t.services.openAnswer = t.dir / "other.html";
+                 t.commands.tsButton_Open_Action();
+             },
+             "Save changes to \u201Cnotes.html\u201D before opening another document?",
+             "Open Without Saving", std::vector<std::string>{"<p>other</p>"}},
+            {"Open, From Clipboard",
+             [](UnsavedChangesTest& t) {
+                 t.services.clipboard = "<p>pasted</p>";
+                 t.services.menuAnswers = {"From Clipboard"};
+                 t.commands.tsButton_Open_Action();
+             },
+             "Save changes to \u201Cnotes.html\u201D before opening another document?",
+             "Open Without Saving", std::vector<std::string>{"<p>pasted</p>"}},
+            {"Clear", [](UnsavedChangesTest& t) { t.commands.tsButton_Clear_Action(); },
+             "Save changes to \u201Cnotes.html\u201D before clearing?", "Clear Without Saving",
+             std::vector<std::string>{" "}},
+            {"closing",
+             [](UnsavedChangesTest& t) {
+                 t.commands.whenChangesAreSafe(MainCommands::Intent::Close,
+                                               [&t] { t.view.loaded.push_back("closed"); });
+             },
+             "Save changes to \u201Cnotes.html\u201D before closing?", "Close Without Saving",
+             std::vector<std::string>{"closed"}},
+        };
+    }
+};
+
+TEST_F(UnsavedChangesTest, withoutUnsavedChangesNothingIsAsked) {
+    // Right after the editor reported a load (in its own form, not the loaded text), and
+    // after typing was undone back to that form.
+    const std::vector<std::string> afterLoad = {};
+    const std::vector<std::string> undone = {"<p>typed</p>",
+                                             "<html><body><p>opened</p></body></html>"};
+    for (const auto& reportsAfterLoad : {afterLoad, undone})
+        for (const auto& r : replacements()) {
+            SCOPED_TRACE(r.what);
+            services.clipboard = "<p>opened</p>";
+            services.menuAnswers = {"From Clipboard"};
+            commands.tsButton_Open_Action();
+            commands.documentReported("<html><body><p>opened</p></body></html>");
+            for (const auto& report : reportsAfterLoad)
+                commands.documentReported(report);
+            view.document = "<html><body><p>opened</p></body></html>";
+            view.loaded.clear();
+            r.run(*this);
+            EXPECT_TRUE(services.saveQuestions.empty());
+            EXPECT_EQ(view.loaded, r.loaded);
+        }
+}
+
+TEST_F(UnsavedChangesTest, eachAnswerDoesWhatItSays) {
+    enum class Outcome { GoesOn, Stays };
+    struct Answer {
+        const char* what;
+        WindowServices::SaveAnswer answer;
+        std::optional<std::string> saveTo; // the save dialog's answer
+        Outcome outcome;
+        bool fileWritten;
+    };
+    const Answer answers[] = {
+        {"Save", WindowServices::SaveAnswer::Save, "saved.html", Outcome::GoesOn, true},
+        {"Save, dialog cancelled", WindowServices::SaveAnswer::Save, std::nullopt, Outcome::Stays,
+         false},
+        {"Save, write failed", WindowServices::SaveAnswer::Save, "missing/saved.html",
+         Outcome::Stays, false},
+        {"discard", WindowServices::SaveAnswer::Discard, std::nullopt, Outcome::GoesOn, false},
+        {"Cancel", WindowServices::SaveAnswer::Cancel, std::nullopt, Outcome::Stays, false},
+    };
+    for (const auto& r : replacements())
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(r.what) + " / " + a.what);
+            view.name = "notes.html";
+            openedAndEdited();
+            fs::remove(dir / "saved.html");
+            services.saveQuestions.clear();
+            services.messages.clear();
+            services.saveAnswers = {a.answer};
+            services.saveAnswer =
+                a.saveTo ? std::optional<fs::path>(dir / *a.saveTo) : std::nullopt;
+            r.run(*this);
+            ASSERT_EQ(services.saveQuestions.size(), 1u);
+            EXPECT_EQ(services.saveQuestions[0].first, r.question);
+            EXPECT_EQ(services.saveQuestions[0].second, r.discardLabel);
+            EXPECT_EQ(view.loaded,
+                      a.outcome == Outcome::GoesOn ? r.loaded : std::vector<std::string>{});
+            EXPECT_EQ(fs::exists(dir / "saved.html"), a.fileWritten);
+            if (a.fileWritten) {
+                EXPECT_EQ(readBytes(dir / "saved.html"), "<p>edited</p>\n");
+            }
+            // Whatever stayed is still unsaved: the next attempt asks again.
+            EXPECT_EQ(commands.hasUnsavedChanges(), a.outcome == Outcome::Stays);
+        }
+}
+
+// The question waits for the editor's current document, and Save writes that one, not the
+// last report.
+TEST_F(UnsavedChangesTest, theQuestionComesWithTheCurrentDocumentAndSavesIt) {
+    openedAndEdited();
+    view.answer = FakeView::Answer::Later;
+    services.saveAnswers = {WindowServices::SaveAnswer::Save};
+    services.saveAnswer = dir / "current.html";
+    commands.tsButton_Clear_Action();
+    EXPECT_TRUE(services.saveQuestions.empty());
+    ASSERT_EQ(view.waiting.size(), 1u);
+    // Clicked again while the editor has not answered: still one request and one question.
+    commands.tsButton_Clear_Action();
+    ASSERT_EQ(view.waiting.size(), 1u);
+    view.waiting[0]("<p>edited further</p>");
+    EXPECT_EQ(services.saveQuestions.size(), 1u);
+    EXPECT_EQ(readBytes(dir / "current.html"), "<p>edited further</p>\n");
+    EXPECT_EQ(view.loaded, std::vector<std::string>{" "});
+}
+
+TEST_F(UnsavedChangesTest, aSavedDocumentHasNoUnsavedChangesUntilItIsEditedAgain) {
+    openedAndEdited();
+    services.menuAnswers = {"To File"};
+    services.saveAnswer = dir / "saved.html";
+    commands.tsButton_Save_Action();
+    EXPECT_FALSE(commands.hasUnsavedChanges());
+    commands.tsButton_Clear_Action();
+    EXPECT_TRUE(services.saveQuestions.empty());
+    commands.documentReported("<p>cleared</p>");
+    commands.documentReported("<p>typed after clearing</p>");
+    EXPECT_TRUE(commands.hasUnsavedChanges());
+    // A save that did not happen changes nothing.
+    services.menuAnswers = {"To File"};
+    services.saveAnswer.reset();
+    commands.tsButton_Save_Action();
+    EXPECT_TRUE(commands.hasUnsavedChanges());
+}
+
+// A draft follows the unsaved changes: written once the typing pauses, removed by a save,
+// written at once when the program ends with unsaved changes.
+TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
+    RecoveryDrafts drafts(dir / "drafts");
+    commands.useDrafts(&drafts);
+    view.name = "notes.html";
+    openedAndEdited("<p>one</p>");
+    commands.documentReported("<p>two</p>");
+    ASSERT_EQ(services.delays, (std::vector<int>{MainCommands::draftDelayMilliseconds,
+                                                 MainCommands::draftDelayMilliseconds}));
+    services.deferred[0](); // overtaken by the later change
+    EXPECT_FALSE(fs::exists(drafts.file()));
+    services.deferred[1]();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readBytes(drafts.file()) != "notes.html\n<p>two</p>" &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::yield(); // the write runs on a worker thread
+    EXPECT_EQ(readBytes(drafts.file()), "notes.html\n<p>two</p>");
+
+    services.menuAnswers = {"To File"};
+    services.saveAnswer = dir / "notes.html";
+    view.document = "<p>two</p>";
+    commands.tsButton_Save_Action();
+    EXPECT_FALSE(fs::exists(drafts.file()));
+
+    commands.documentReported("<p>three</p>");
+    commands.sessionEnding();
+    EXPECT_EQ(readBytes(drafts.file()), "notes.html\n<p>three</p>");
+    commands.documentReported("<p>two</p>"); // typed back to what was saved
+    EXPECT_FALSE(fs::exists(drafts.file()));
+    commands.sessionEnding();
+    EXPECT_FALSE(fs::exists(drafts.file()));
+}
+
+TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsaved) {
+    RecoveryDrafts(dir / "drafts").write("older.html", "<p>older</p>");
+    RecoveryDrafts(dir / "drafts").write("notes.html", "<p>newer</p>");
+    RecoveryDrafts drafts(dir / "drafts");
+    commands.useDrafts(&drafts);
+    services.restoreAnswers = {false, true};
+    commands.editorReady();
+    EXPECT_EQ(services.restoreQuestions,
+              (std::vector<std::string>{
+                  "Restore the unsaved changes to \u201Cnotes.html\u201D from the last session?",
+                  "Restore the unsaved changes to \u201Colder.html\u201D from the last session?"}));
+    EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>older</p>"});
+    EXPECT_EQ(view.name, "older.html");
+    // The editor's form of the restored text is still unsaved work, kept in this program's
+    // own draft; the declined draft is gone.
+    commands.documentReported("<html><body><p>older</p></body></html>");
+    EXPECT_TRUE(commands.hasUnsavedChanges());
+    EXPECT_EQ(readBytes(drafts.file()), "older.html\n<p>older</p>");
+    EXPECT_TRUE(RecoveryDrafts(dir / "drafts").orphans().empty());
+    // A later ready report (the editor reloaded for a new appearance) asks nothing.
+    commands.editorReady();
+    EXPECT_EQ(services.restoreQuestions.size(), 2u);
+}

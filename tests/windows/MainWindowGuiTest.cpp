@@ -5,6 +5,7 @@
 #include "EventWait.h"
 #include "WindowGrab.h"
 #include "Window_Main.h"
+#include "WxWindowServices.h"
 
 #include <AppPaths.h>
 #include <AppearanceWx.h>
@@ -26,6 +27,24 @@
 using namespace testing_support;
 
 namespace {
+
+// Earlier tests put documents in the editor behind the commands' back, which counts as
+// unsaved work; a close here gives it up instead of asking a person.
+class DiscardingServices : public WxWindowServices {
+public:
+    using WxWindowServices::WxWindowServices;
+    SaveAnswer askToSave(const std::string&, const std::string&) override {
+        return SaveAnswer::Discard;
+    }
+};
+
+// With unsaved changes the window asks the page for its document before it closes, so the
+// close completes a little later.
+void closeGivingUpChanges(Window_Main* window) {
+    window->setServices(std::make_unique<DiscardingServices>(window));
+    window->Close();
+    waitUntil([] { return Window_Main::existing() == nullptr; });
+}
 constexpr const char* ckeditorVersion = "4.22.1";
 
 bool forcedDarkByEnvironment() {
@@ -58,7 +77,7 @@ protected:
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
-            Window_Main::existing()->Close();
+            closeGivingUpChanges(Window_Main::existing());
         drainEvents();
         delete log;
     }
@@ -407,7 +426,7 @@ TEST_F(MainWindowTest, closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow)
             destroyed = true;
         e.Skip();
     });
-    first->Close();
+    closeGivingUpChanges(first);
     EXPECT_EQ(Window_Main::existing(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return destroyed; }));
     // The shared menu bar outlives the window it was shown in.

@@ -1,0 +1,34 @@
+#pragma once
+// Whether the document has changes that were never saved. CKEditor puts every document it is
+// given into its own normal form, so the text to compare with is not the file's bytes but the
+// editor's first report after a load: the baseline. Later reports are the user's edits; the
+// document is modified while the latest one differs from the baseline. A save makes the saved
+// text the baseline.
+
+#include <string>
+
+class DocumentState {
+public:
+    /// A new document was handed to the editor (opened, cleared): its next report is the
+    /// baseline.
+    void loading();
+    /// A recovered `document` was handed to the editor: it counts as modified until it is
+    /// saved, and stands for the editor's document until the editor reports it.
+    void restoring(const std::string& document);
+    /// The editor reported its document.
+    void reported(const std::string& document);
+    /// The user saved `document`, or gave up the changes in it: it is the new baseline.
+    void markClean(const std::string& document);
+
+    bool modified() const;
+    /// Whether `document` differs from what was last opened or saved.
+    bool differs(const std::string& document) const;
+    /// The document as the editor last reported it.
+    const std::string& latest() const { return latest_; }
+
+private:
+    std::string baseline_;
+    std::string latest_;
+    bool awaitingBaseline_ = false;
+    bool unsaved_ = false;
+};

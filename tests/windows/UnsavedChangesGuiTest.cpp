@@ -1,0 +1,119 @@
+// Closing the real window over text typed into the real CKEditor: the question comes, and
+// each answer does what it says. The question and the save dialog are scripted.
+
+#include "EventWait.h"
+#include "PageProbe.h"
+#include "Window_Main.h"
+#include "WxWindowServices.h"
+
+#include <Pellam.h>
+#include <Pellamvw.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the scripted services saw and are to answer; it outlives the windows that own them.
+struct Script {
+    WindowServices::SaveAnswer answer = WindowServices::SaveAnswer::Cancel;
+    std::optional<fs::path> saveTo;
+    std::vector<std::pair<std::string, std::string>> questions;
+};
+
+class ScriptedServices : public WxWindowServices {
+public:
+    ScriptedServices(wxWindow* window, Script& script) : WxWindowServices(window), s(script) {}
+    SaveAnswer askToSave(const std::string& question, const std::string& discard) override {
+        s.questions.push_back({question, discard});
+        return s.answer;
+    }
+    std::optional<fs::path> chooseFileToSave(const std::string&) override { return s.saveTo; }
+    void showMessage(const std::string& text) override { ADD_FAILURE() << text; }
+    Script& s;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A fresh window with its editor up, the given file name, and words typed into it by
+// keyboard.
+Window_Main* windowWithTypedText(Script& script, const std::string& words) {
+    Window_Main* window = Window_Main::instance();
+    window->setServices(std::make_unique<ScriptedServices>(window, script));
+    window->ck_filename = "notes.html";
+    if (!waitUntil([&] { return !window->Pellam1->ckVersion().empty(); }, 60s))
+        return nullptr;
+    // No window manager on the test display: the window is made the active one by hand.
+    gtk_window_present(GTK_WINDOW(window->GetHandle()));
+    waitUntil([&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); });
+    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    wxUIActionSimulator sim;
+    sim.MouseMove(editor->ClientToScreen(wxPoint(300, 200)));
+    sim.MouseClick();
+    if (!waitUntil([&] { return evalInPage(editor, "myCKE.focusManager.hasFocus") == "true"; }))
+        return nullptr;
+    sim.Text(words.c_str());
+    if (!waitUntil([&] { return contains(window->Pellam1->rawHTML, words); }))
+        return nullptr;
+    return window;
+}
+
+TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
+    const fs::path dir = fs::temp_directory_path() / ("guard-gui-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        WindowServices::SaveAnswer answer;
+        bool closes;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Save", WindowServices::SaveAnswer::Save, true, true},
+        {"Close Without Saving", WindowServices::SaveAnswer::Discard, true, false},
+        {"Cancel", WindowServices::SaveAnswer::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script script{c.answer, dir / "notes.html", {}};
+        fs::remove(dir / "notes.html");
+        Window_Main* window = windowWithTypedText(script, "typed words");
+        ASSERT_NE(window, nullptr);
+        window->Close();
+        ASSERT_TRUE(waitUntil([&] { return !script.questions.empty(); }));
+        EXPECT_EQ(script.questions, (std::vector<std::pair<std::string, std::string>>{
+                                        {"Save changes to \u201Cnotes.html\u201D before closing?",
+                                         "Close Without Saving"}}));
+        drainEvents();
+        EXPECT_EQ(Window_Main::existing() == nullptr, c.closes);
+        EXPECT_EQ(fs::exists(dir / "notes.html"), c.saved);
+        if (c.saved) {
+            EXPECT_TRUE(contains(readBytes(dir / "notes.html"), "typed words"));
+        }
+        if (!c.closes) {
+            EXPECT_TRUE(contains(window->Pellam1->rawHTML, "typed words"));
+            window->Destroy();
+            drainEvents();
+        }
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
