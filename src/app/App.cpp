@@ -2,6 +2,7 @@
 
 #include "AppearanceFollower.h"
 #include "AppearanceWx.h"
+#include "BuildDateWx.h"
 #include "MainMenuBar.h"
 #include "RecoveryDrafts.h"
 #include "SignalEnding.h"
@@ -75,12 +76,7 @@ void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, cons
 }
 
 wxDateTime App::BuildDate() {
-    const AppVersion::DateTime& d = AppVersion::buildDate;
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day),
-                      static_cast<wxDateTime::Month>(wxDateTime::Jan + d.month - 1), d.year,
-                      static_cast<wxDateTime::wxDateTime_t>(d.hour),
-                      static_cast<wxDateTime::wxDateTime_t>(d.minute),
-                      static_cast<wxDateTime::wxDateTime_t>(d.second));
+    return buildDateWx();
 }
 
 void App::Opening() {

@@ -3,6 +3,7 @@
 #include "AboutTexts.h"
 #include "AppVersion.h"
 #include "AppearanceWx.h"
+#include "BuildDateWx.h"
 #include "LinkLabel.h"
 
 #include <algorithm>
@@ -25,15 +26,6 @@ using Appearance::toWx;
 
 // The least room beside a label that had to grow.
 constexpr int textMargin = 20;
-
-wxDateTime buildDate() {
-    const AppVersion::DateTime& d = AppVersion::buildDate;
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.day),
-                      static_cast<wxDateTime::Month>(wxDateTime::Jan + d.month - 1), d.year,
-                      static_cast<wxDateTime::wxDateTime_t>(d.hour),
-                      static_cast<wxDateTime::wxDateTime_t>(d.minute),
-                      static_cast<wxDateTime::wxDateTime_t>(d.second));
-}
 
 // The layout's sizes are screen points of 1/72 inch at which a 48-point title fills the
 // 423-point label; the toolkit lays out in pixels of 1/96 inch, so the type is scaled to
@@ -191,7 +183,7 @@ std::string Window_About::longBuildDate() {
     wxString format = wxUILocale::GetCurrent().GetInfo(wxLOCALE_LONG_DATE_FMT);
     if (format.empty())
         format = "%x";
-    std::string date = buildDate().Format(format).utf8_string();
+    std::string date = buildDateWx().Format(format).utf8_string();
     // Some formats pad the day with a space ("Feb  1"); one space reads better.
     for (size_t at; (at = date.find("  ")) != std::string::npos;)
         date.erase(at, 1);
