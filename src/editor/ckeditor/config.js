@@ -14,8 +14,8 @@ CKEDITOR.editorConfig = function( config ) {
 };
 
 /*
- * No script of a document runs in the editing frame, even if some markup slips past CKEditor's
- * filtering: the frame's document gets a content security policy before any of the document's
+ * No script of a document runs in the editing frame, and nothing in it reaches the network, even
+ * if some markup slips past CKEditor's filtering: the frame's document gets a content security policy before any of the document's
  * own markup, allowing only CKEditor's one loader script, which carries a fresh random nonce.
  * The frame has the page's origin, so a script there could otherwise reach the host channel.
  * The policy's meta element is marked as CKEditor's own temporary markup and never reaches
@@ -50,7 +50,11 @@ CKEDITOR.editorConfig = function( config ) {
 		}
 		var policy = '<meta http-equiv="Content-Security-Policy" data-cke-temp="1" content="' +
 			"script-src 'nonce-" + nonce + "'; object-src 'none'; frame-src 'none'; child-src 'none'; " +
-			"worker-src 'none'; form-action 'none'; base-uri 'none'" + '">';
+			"worker-src 'none'; form-action 'none'; base-uri 'none'; connect-src 'none'; " +
+			// Nothing from the network either: a document's remote pictures, fonts and style
+			// sheets would tell their server that the document was opened, and by whom.
+			"img-src file: data: blob:; media-src file: data: blob:; font-src file: data:; " +
+			"style-src 'unsafe-inline' file: data:" + '">';
 		html = html.replace( '<script id="cke_actscrpt"', '<script nonce="' + nonce + '" id="cke_actscrpt"' );
 		// Right after <head> when the document starts with <html><head>, as CKEditor writes it;
 		// otherwise first of all, where the engine puts it into an implied head.
