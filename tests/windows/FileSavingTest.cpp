@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -156,13 +157,39 @@ struct ProbeResult {
     int exitCode = -1;
 };
 
+// The probe, copied where any user may run it: the build folder may sit in a folder only its
+// owner can enter (a private clone), which the child switched to "nobody" could not reach.
+const std::string& reachableProbe() {
+    static const std::string path = [] {
+        std::string dir = (fs::temp_directory_path() / "save-probe-XXXXXX").string();
+        if (!::mkdtemp(dir.data()))
+            return std::string(SAVE_PROBE);
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        const fs::path copy = fs::path(dir) / "save_probe";
+        std::error_code error;
+        fs::copy_file(SAVE_PROBE, copy, error);
+        if (error)
+            return std::string(SAVE_PROBE);
+        fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        // Gone with the test program.
+        static const struct Cleanup {
+            std::string dir;
+            ~Cleanup() { fs::remove_all(dir); }
+        } cleanup{dir};
+        return copy.string();
+    }();
+    return path;
+}
+
 // Runs the save probe in a child process. `as` switches the child to that user first;
 // `tmpfsAt` mounts a tiny file system there first, in the child's own mount namespace, and
 // puts `oldFile` with `oldContent` in it. Exit code 77 means the child could not set that up.
 ProbeResult runProbe(const fs::path& target, const std::string& text, int times,
                      std::optional<Identity> as, const fs::path& tmpfsAt = {},
                      const fs::path& oldFile = {}, const std::string& oldContent = {}) {
-    const std::string probe = SAVE_PROBE;
+    const std::string probe = reachableProbe();
     const std::string timesText = std::to_string(times);
     const std::string uidMap = "0 " + std::to_string(::geteuid()) + " 1";
     const bool root = ::geteuid() == 0;
