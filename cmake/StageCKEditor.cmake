@@ -29,19 +29,29 @@ if(EXISTS ${OVERLAY}/skins/moono-dark)
             endforeach()
         else()
             get_filename_component(dir ${dark}/${rel} DIRECTORY)
-            file(COPY ${OVERLAY}/skins/moono-dark/${rel} DESTINATION ${dir})
+            file(MAKE_DIRECTORY ${dir})
+            file(COPY_FILE ${OVERLAY}/skins/moono-dark/${rel} ${dark}/${rel})
         endif()
     endforeach()
 endif()
 
-# Everything else of the overlay (config.js first of all) replaces the stock file.
+# Everything else of the overlay (config.js first of all) replaces the stock file. Copied
+# whatever the files' times: file(COPY) skips a file whose copy looks newer, and a fresh npm
+# install can leave the stock file newer than ours from a fresh clone.
 file(GLOB_RECURSE rest RELATIVE ${OVERLAY} ${OVERLAY}/*)
 foreach(rel IN LISTS rest)
     if(NOT rel MATCHES "^skins/moono-dark/")
         get_filename_component(dir ${DEST}/${rel} DIRECTORY)
-        file(COPY ${OVERLAY}/${rel} DESTINATION ${dir})
+        file(MAKE_DIRECTORY ${dir})
+        file(COPY_FILE ${OVERLAY}/${rel} ${DEST}/${rel})
     endif()
 endforeach()
+# The overlay's own config.js must be the one laid out: it carries the editing frame's guard.
+file(READ ${DEST}/config.js staged_config)
+file(READ ${OVERLAY}/config.js our_config)
+if(NOT staged_config STREQUAL our_config)
+    message(FATAL_ERROR "The laid-out ckeditor/config.js is not ours")
+endif()
 
 # Our mend of CKEditor's HTML parser, on the laid-out copy only (never on node_modules).
 execute_process(COMMAND ${CMAKE_COMMAND} -DFILE=${DEST}/ckeditor.js
