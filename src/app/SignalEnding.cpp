@@ -49,7 +49,7 @@ void SignalEnding::endModalLoops() {
     // unwinds their loops; their GTK windows are then left alone.
     std::unordered_set<GtkWidget*> endedByWx;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal()) {
             endedByWx.insert(dialog->GetHandle());
             dialog->EndModal(wxID_CANCEL);

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_F(FileSavingTest, createsANewFileWithExactlyTheBytes) {
-    const std::string content = std::string("<p>\xE2\x82\xAC</p>\n\0end", 17);
+    using namespace std::string_literals; // keeps the NUL, and counts the bytes itself
+    const std::string content = "<p>\xE2\x82\xAC</p>\n\0end"s;
     EXPECT_EQ(FileSaving::save(dir / "new.html", content, "\n"), std::nullopt);
     EXPECT_EQ(read(dir / "new.html"), content + "\n");
     EXPECT_EQ(names(dir), std::vector<std::string>{"new.html"});
