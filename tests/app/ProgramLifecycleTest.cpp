@@ -29,6 +29,14 @@
 // clang-format on
 
 namespace {
+
+// Windows come and go while the tests look at them; a request about one that has just gone
+// must not end the test program, as Xlib's default error handler would, leaving the program
+// under test running.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+const auto previousXErrorHandler = XSetErrorHandler(ignoreXError);
 using Clock = std::chrono::steady_clock;
 
 class RunningProgram {
