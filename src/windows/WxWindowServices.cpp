@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <wx/clipbrd.h>
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -50,6 +51,44 @@ std::optional<std::string> WxWindowServices::popupMenu(const std::vector<std::st
     return items[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// GTK's chooser answers Return by activating its Open button as a key press would, which holds
+// the button down for a quarter of a second before it counts; for a typed name it does so twice
+// (once to check the name, once to answer). A user waited half a second for a small file.
+// Return on one existing file is therefore answered here at once. A folder, a name that does
+// not exist, several files, the search field or a button with the focus stay with GTK.
+struct QuickOpen {
+    wxDialog* dialog;
+    std::optional<std::filesystem::path> chosen;
+};
+
+gboolean openOnReturn(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+    const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
+                       event->keyval == GDK_KEY_ISO_Enter;
+    if (!enter || (event->state & gtk_accelerator_get_default_mod_mask()) != 0)
+        return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+    const bool fileField = focus && GTK_IS_ENTRY(focus) && !GTK_IS_SEARCH_ENTRY(focus);
+    const bool fileList = focus && GTK_IS_TREE_VIEW(focus);
+    if (!fileField && !fileList)
+        return FALSE;
+    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(widget));
+    std::optional<std::string> file;
+    if (files && !files->next)
+        file = static_cast<const char*>(files->data);
+    g_slist_free_full(files, g_free);
+    // Followed through links, as opening the file will be.
+    if (!file || !g_file_test(file->c_str(), G_FILE_TEST_IS_REGULAR))
+        return FALSE;
+    auto* quick = static_cast<QuickOpen*>(data);
+    quick->chosen = std::filesystem::path(*file);
+    quick->dialog->EndModal(wxID_OK);
+    return TRUE;
+}
+
+} // namespace
+
 std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
     wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
                         wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
@@ -68,8 +107,16 @@ std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
         gtk_file_chooser_add_filter(chooser, text);
         gtk_file_chooser_set_filter(chooser, text);
     }
-    if (dialog.ShowModal() != wxID_OK)
+    QuickOpen quick{&dialog, std::nullopt};
+    if (GtkWidget* widget = dialog.GetHandle(); widget && GTK_IS_FILE_CHOOSER(widget))
+        g_signal_connect(widget, "key-press-event", G_CALLBACK(openOnReturn), &quick);
+    const int answer = dialog.ShowModal();
+    if (GtkWidget* widget = dialog.GetHandle())
+        g_signal_handlers_disconnect_by_data(widget, &quick);
+    if (answer != wxID_OK)
         return std::nullopt;
+    if (quick.chosen)
+        return quick.chosen;
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
 

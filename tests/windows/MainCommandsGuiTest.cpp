@@ -671,6 +671,106 @@ TEST(WxWindowServicesTest, theOpenDialogOffersTextFilesOnlyAndCancelReturnsNothi
     drainEvents();
 }
 
+namespace {
+
+GtkFileChooserDialog* shownFileDialog() {
+    GtkFileChooserDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w && !found; w = w->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_FILE_CHOOSER_DIALOG(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+void findChooserWidget(GtkWidget* widget, gpointer found) {
+    if (GTK_IS_FILE_CHOOSER_WIDGET(widget))
+        *static_cast<GtkWidget**>(found) = widget;
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), findChooserWidget, found);
+}
+
+// What a user does who types a name: Ctrl+L (or a first "/") opens the location field with the
+// text.
+void typeLocation(GtkFileChooserDialog* dialog, const std::string& text) {
+    GtkWidget* chooser = nullptr;
+    findChooserWidget(GTK_WIDGET(dialog), &chooser);
+    ASSERT_NE(chooser, nullptr);
+    g_signal_emit_by_name(chooser, "location-popup", text.c_str());
+}
+
+// Return, as a real key event through GTK's own dispatch.
+void pressReturn(GtkFileChooserDialog* dialog) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dialog))));
+    event->key.keyval = GDK_KEY_Return;
+    // Key bindings (the field's Return) are looked up by the key's code, not its name.
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                          GDK_KEY_Return, &keys, &count) &&
+        count > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    event->key.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(
+        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+} // namespace
+
+// Return on a file typed in the open dialog gives that file at once, within the key's own
+// handling; Return with the focus on
+// the dialog's Cancel button still cancels.
+TEST(WxWindowServicesTest, returnOnATypedFileOpensItAndOnCancelCancels) {
+    const fs::path dir = fs::temp_directory_path() / ("open-return-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "page.html";
+    std::ofstream(file) << "<p>page</p>";
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
+    WxWindowServices services(frame);
+    bool closedAtOnce = false;
+    auto choose = [&](bool onCancel) {
+        bool typed = false;
+        wxTimer poll;
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GtkFileChooserDialog* dialog = shownFileDialog();
+            if (!dialog)
+                return;
+            if (typed || std::chrono::steady_clock::now() > giveUp) {
+                // Still open: the key did nothing.
+                poll.Stop();
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+                return;
+            }
+            typed = true;
+            typeLocation(dialog, file.string());
+            if (onCancel)
+                gtk_widget_grab_focus(
+                    gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL));
+            pressReturn(dialog);
+            closedAtOnce = !gtk_widget_get_visible(GTK_WIDGET(dialog));
+        });
+        // Long enough for GTK's own answer to a key on a button, a quarter of a second.
+        poll.Start(1000);
+        auto chosen = services.chooseFileToOpen();
+        EXPECT_TRUE(typed);
+        return chosen;
+    };
+    EXPECT_EQ(choose(false), file);
+    // Not after GTK's quarter-second button press, twice over.
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_EQ(choose(true), std::nullopt);
+    frame->Destroy();
+    drainEvents();
+    fs::remove_all(dir);
+}
+
 // A link clicked in the preview goes to the desktop's browser through the window's services,
 // and the preview keeps showing the document.
 TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewStays) {
