@@ -20,6 +20,8 @@ public:
     size_t lastScriptBytes = 0;
     void runScript(const std::string& script) override { lastScriptBytes = script.size(); }
     void loadPage(const std::filesystem::path&) override {}
+    // The pieces of a large document go at once: the table times the host's whole work.
+    void nextTurn(std::function<void()> call) override { call(); }
 };
 
 struct BenchCore {

@@ -60,6 +60,8 @@ public:
     virtual void runScript(const std::string& script) = 0;
     /// Makes `file` the page.
     virtual void loadPage(const std::filesystem::path& file) = 0;
+    /// Runs `call` on a later turn of the event loop, unless the engine has gone by then.
+    virtual void nextTurn(std::function<void()> call) = 0;
 };
 
 /// What all editor views of one process share. The program has one (the view's default);

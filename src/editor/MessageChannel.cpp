@@ -39,34 +39,89 @@ std::string MessageChannel::bridgeScript() {
 void MessageChannel::insertHTML(const std::string& html) {
     if (html.empty())
         return;
-    engine_.runScript("myCKE.insertHtml('" + EditorText::jsStringBody(html) + "');");
+    send("myCKE.insertHtml('" + EditorText::jsStringBody(html) + "');");
 }
 
 void MessageChannel::insertText(const std::string& text) {
     if (text.empty())
         return;
-    engine_.runScript("myCKE.insertText('" + EditorText::jsStringBody(text) + "');");
+    send("myCKE.insertText('" + EditorText::jsStringBody(text) + "');");
 }
 
 void MessageChannel::loadHTML(const std::string& html, bool scroll) {
     if (html.empty())
         return;
     scrollWhenReady_ = scroll;
-    // Escaped straight into the script: a large document is copied once on the way out.
-    std::string script = "myCKE.setData('";
+    if (html.size() > limits_.scriptPieceBytes) {
+        outgoing_.push_back({++lastLoad_, html});
+        if (outgoing_.size() == 1)
+            sendSome();
+        return;
+    }
+    // Escaped straight into the script: a document is copied once on the way out.
+    std::string script = "htmledSetData('";
     EditorText::appendJsStringBody(script, html);
     script += "');";
-    engine_.runScript(script);
+    send(std::move(script));
+}
+
+void MessageChannel::send(std::string script) {
+    if (outgoing_.empty())
+        engine_.runScript(script);
+    else
+        outgoing_.push_back({0, std::move(script)});
+}
+
+void MessageChannel::sendSome() {
+    turnAsked_ = false;
+    bool pieceSent = false;
+    while (!outgoing_.empty()) {
+        Outgoing& front = outgoing_.front();
+        if (front.load == 0) {
+            engine_.runScript(front.text);
+            outgoing_.pop_front();
+            continue;
+        }
+        if (pieceSent)
+            break;
+        pieceSent = true;
+        const std::string_view document = front.text;
+        size_t end = std::min(document.size(), pieceOffset_ + limits_.scriptPieceBytes);
+        // Between characters: each piece becomes a string of its own in the page.
+        size_t cut = end;
+        while (cut > pieceOffset_ && cut < document.size() &&
+               (static_cast<unsigned char>(document[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (cut > pieceOffset_)
+            end = cut;
+        const std::string load = std::to_string(front.load);
+        std::string script = "htmledPiece(" + load + "," + std::to_string(piecesSent_) + ",'";
+        EditorText::appendJsStringBody(script, document.substr(pieceOffset_, end - pieceOffset_));
+        script += "');";
+        ++piecesSent_;
+        pieceOffset_ = end;
+        if (end == document.size()) {
+            script += "htmledLoadPieces(" + load + "," + std::to_string(piecesSent_) + ");";
+            pieceOffset_ = 0;
+            piecesSent_ = 0;
+            outgoing_.pop_front();
+        }
+        engine_.runScript(script);
+    }
+    if (!outgoing_.empty() && !turnAsked_) {
+        turnAsked_ = true;
+        engine_.nextTurn([this] { sendSome(); });
+    }
 }
 
 void MessageChannel::scrollBottom() {
-    engine_.runScript("myCKEscrollBottom();");
+    send("myCKEscrollBottom();");
 }
 void MessageChannel::scrollTop() {
-    engine_.runScript("myCKEscrollTop();");
+    send("myCKEscrollTop();");
 }
 void MessageChannel::source() {
-    engine_.runScript("");
+    send("");
 }
 
 uint64_t MessageChannel::requestDocument() {
@@ -75,7 +130,7 @@ uint64_t MessageChannel::requestDocument() {
         requests_.erase(requests_.begin());
     const uint64_t number = ++lastRequest_;
     requests_.push_back(number);
-    engine_.runScript("htmledReport(" + std::to_string(number) + ");");
+    send("htmledReport(" + std::to_string(number) + ");");
     return number;
 }
 
@@ -251,8 +306,8 @@ void MessageChannel::browse(const std::string& number) {
     // Cancel leaves the field as it was; a page replaced meanwhile never asked.
     if (!address || page != page_)
         return;
-    engine_.runScript("CKEDITOR.tools.callFunction(" + number + ", '" +
-                      EditorText::jsStringBody(*address) + "');");
+    send("CKEDITOR.tools.callFunction(" + number + ", '" + EditorText::jsStringBody(*address) +
+         "');");
 }
 
 void MessageChannel::handlePending() {

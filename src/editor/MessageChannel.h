@@ -53,7 +53,11 @@
 //
 // host -> page, fire-and-forget: insertHTML, insertText, loadHTML (setData), scrollTop,
 // scrollBottom, source (an empty script), requestDocument ("htmledReport(n);", answered by
-// "ckDocu=").
+// "ckDocu="). A document longer than ChannelLimits::scriptPieceBytes goes as
+// "htmledPiece(load, index, 'piece');" scripts, one per turn, cut between characters, the last
+// one followed by "htmledLoadPieces(load, count);", which puts the document in only when every
+// piece of that load arrived. Commands given meanwhile wait behind it, so the page runs
+// everything in the order it was asked.
 //
 // Failures go to `EditorEvents::raiseError` (EditorCore.h).
 
@@ -71,6 +75,10 @@ struct ChannelLimits {
     size_t maxDocumentBytes = size_t{64} << 20;
     /// The most chunk slots a "ckChunkInit=" may ask for.
     size_t maxChunkSlots = 10000;
+    /// The most document bytes one script carries into the page. A larger document goes in
+    /// pieces, one per turn of the event loop, so the program's thread never spends long on
+    /// one load whatever the document's size.
+    size_t scriptPieceBytes = size_t{512} << 10;
 };
 
 class MessageChannel {
@@ -90,6 +98,8 @@ public:
     /// Asks the page for its document now; the answer comes as ckDocument with the number
     /// returned here (numbers start at 1 and are never reused).
     uint64_t requestDocument();
+    /// Documents and commands still waiting to go into the page behind a document in pieces.
+    size_t outgoingCount() const { return outgoing_.size(); }
     /// The request's answer, should it still come, is dropped.
     void forgetRequest(uint64_t number);
     /// Requests asked and neither answered nor forgotten.
@@ -140,6 +150,10 @@ private:
     };
 
     void enqueue(Kind kind, std::string text = {}, std::vector<uint64_t> requests = {});
+    // Runs `script` now, or after the document still going in pieces.
+    void send(std::string script);
+    // Sends the next piece, and the commands waiting up to the piece after it.
+    void sendSome();
     void takeChunk(std::string_view message);
     void takeAnswer(std::string_view body);
     void takeBrowse(std::string_view number);
@@ -163,6 +177,17 @@ private:
     // The last document raised came with an answer.
     bool answered_ = false;
     bool scrollWhenReady_ = false;
+
+    // What waits to go into the page: a document in pieces (load != 0) or a command's script.
+    struct Outgoing {
+        uint64_t load = 0;
+        std::string text;
+    };
+    std::deque<Outgoing> outgoing_;
+    size_t pieceOffset_ = 0; // bytes of the front document already sent
+    size_t piecesSent_ = 0;
+    uint64_t lastLoad_ = 0;
+    bool turnAsked_ = false;
 
     std::vector<std::string> chunk_;
     size_t chunkBytes_ = 0;

@@ -123,6 +123,11 @@ void Pellamvw::runScript(const std::string& script) {
                                         nullptr, nullptr, nullptr);
 }
 
+void Pellamvw::nextTurn(std::function<void()> call) {
+    // A queued call dies with the view.
+    CallAfter(std::move(call));
+}
+
 void Pellamvw::loadPage(const std::filesystem::path& file) {
     web_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native()))));
 }

@@ -81,6 +81,7 @@ private:
     void patchCK() { assets_.patchCK(); }
 
     void runScript(const std::string& script) override;
+    void nextTurn(std::function<void()> call) override;
     void loadPage(const std::filesystem::path& file) override;
 
     static void onScriptMessage(void* manager, void* result, void* self);

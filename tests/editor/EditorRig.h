@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace editor_testing {
@@ -26,6 +28,20 @@ public:
     std::vector<fs::path> loaded;
     void runScript(const std::string& script) override { scripts.push_back(script); }
     void loadPage(const fs::path& file) override { loaded.push_back(file); }
+    /// Calls for a later turn wait here until the test runs them (runTurns).
+    std::vector<std::function<void()>> turns;
+    void nextTurn(std::function<void()> call) override { turns.push_back(std::move(call)); }
+    /// Runs the waiting calls, and those they ask for, one turn at a time; the number of turns.
+    int runTurns() {
+        int n = 0;
+        while (!turns.empty()) {
+            auto now = std::exchange(turns, {});
+            for (auto& call : now)
+                call();
+            ++n;
+        }
+        return n;
+    }
 };
 
 /// Events that remember what was raised.

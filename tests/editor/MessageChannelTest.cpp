@@ -233,11 +233,64 @@ TEST(MessageChannel, aHandlerThatRunsANestedLoopSeesLaterMessagesHandledAfterIts
     EXPECT_EQ(order, (std::vector<std::string>{"before", "during", "print"}));
 }
 
+// A document longer than one script's share goes in pieces, one per turn, each cut between
+// characters; what is asked meanwhile waits behind it, in order.
+TEST(MessageChannel, aLargeDocumentGoesInPiecesOnePerTurnAndLaterCommandsWaitBehindIt) {
+    ChannelLimits limits;
+    limits.scriptPieceBytes = 8;
+    ChannelRig rig(limits);
+    // Two-, three- and four-byte characters across the 8-byte marks.
+    const std::string document = "abcdefg\u00e9hijklm\u20acnopqrs\U0001F600tuvwxyz0123456789";
+    rig.channel.loadHTML(document, false);
+    ASSERT_EQ(rig.engine.scripts.size(), 1u);
+    rig.channel.insertText("later");
+    rig.channel.loadHTML("<i>s</i>", false);
+    const uint64_t request = rig.channel.requestDocument();
+    EXPECT_EQ(rig.engine.scripts.size(), 1u);
+    EXPECT_EQ(rig.channel.outgoingCount(), 4u);
+
+    const int turns = rig.engine.runTurns();
+    std::string joined;
+    size_t pieces = 0;
+    for (; pieces < rig.engine.scripts.size(); ++pieces) {
+        const std::string& script = rig.engine.scripts[pieces];
+        const std::string head = "htmledPiece(1," + std::to_string(pieces) + ",'";
+        if (script.rfind(head, 0) != 0)
+            break;
+        const size_t end = script.find("');", head.size());
+        ASSERT_NE(end, std::string::npos) << script;
+        const std::string piece = script.substr(head.size(), end - head.size());
+        ASSERT_FALSE(piece.empty());
+        EXPECT_LE(piece.size(), 8u);
+        EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80) << "cut inside a character";
+        joined += piece;
+        if (script.find("htmledLoadPieces(") != std::string::npos) {
+            EXPECT_EQ(script.substr(end + 3),
+                      "htmledLoadPieces(1," + std::to_string(pieces + 1) + ");");
+            ++pieces;
+            break;
+        }
+    }
+    EXPECT_EQ(joined, document);
+    EXPECT_EQ(turns, static_cast<int>(pieces) - 1);
+    const std::vector<std::string> after(rig.engine.scripts.begin() + static_cast<long>(pieces),
+                                         rig.engine.scripts.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"myCKE.insertText('later');",
+                                               "htmledSetData('<i>s<\\/i>');",
+                                               "htmledReport(" + std::to_string(request) + ");"}));
+    EXPECT_EQ(rig.channel.outgoingCount(), 0u);
+
+    // With nothing on its way, a command goes at once again.
+    rig.channel.scrollTop();
+    EXPECT_EQ(rig.engine.scripts.back(), "myCKEscrollTop();");
+    EXPECT_TRUE(rig.engine.turns.empty());
+}
+
 TEST(MessageChannel, loadHTMLScrollsToTheEndOnTheNextReadyOnlyWhenAsked) {
     DebugLog::Capture log;
     ChannelRig rig;
     rig.channel.loadHTML("<p>doc</p>", true);
-    ASSERT_EQ(rig.engine.scripts, (std::vector<std::string>{"myCKE.setData('<p>doc<\\/p>');"}));
+    ASSERT_EQ(rig.engine.scripts, (std::vector<std::string>{"htmledSetData('<p>doc<\\/p>');"}));
     rig.channel.handleChanges("ckReady");
     rig.channel.handleChanges("ckReady");
     EXPECT_EQ(rig.engine.scripts.size(), 2u);
@@ -262,7 +315,7 @@ TEST(MessageChannel, commandsRunOneScriptEachWithTheirTextAsAnEscapedLiteral) {
         {[](MessageChannel& c) { c.insertText("it's C:\\ \u2028"); },
          {"myCKE.insertText('it\\'s C:\\\\ \\u2028');"}},
         {[](MessageChannel& c) { c.loadHTML("<pre>a\nb</pre>", false); },
-         {"myCKE.setData('<pre>a\\nb<\\/pre>');"}},
+         {"htmledSetData('<pre>a\\nb<\\/pre>');"}},
         {[](MessageChannel& c) { c.insertHTML(""); }, {}},
         {[](MessageChannel& c) { c.insertText(""); }, {}},
         {[](MessageChannel& c) { c.scrollTop(); }, {"myCKEscrollTop();"}},

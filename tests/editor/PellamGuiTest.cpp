@@ -432,6 +432,31 @@ TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
     }
 }
 
+// A document of some megabytes goes into the page in pieces and arrives whole, characters of
+// every width intact; a load that lacks a piece is never put in.
+TEST_F(PellamGui, aLargeDocumentArrivesWholeAndALoadLackingAPieceIsNeverPutIn) {
+    std::string body;
+    size_t paragraphs = 0;
+    while (body.size() < 1'500'000)
+        body += "<p>\u65e5\u672c \U0001F600 n" + std::to_string(paragraphs++) + "</p>";
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body>" + body + "</body></html>"));
+    const std::string& reported = editor->rawHTML;
+    size_t faces = 0;
+    for (size_t at = reported.find("\U0001F600"); at != std::string::npos;
+         at = reported.find("\U0001F600", at + 1))
+        ++faces;
+    EXPECT_EQ(faces, paragraphs);
+    EXPECT_NE(reported.find("\u65e5\u672c \U0001F600 n" + std::to_string(paragraphs - 1) + "</p>"),
+              std::string::npos);
+
+    EXPECT_EQ(inEditor("(htmledPiece(9999,0,'<p>partial</p>'), htmledLoadPieces(9999,2), 'sent')"),
+              "sent");
+    const auto document = requestAndWait(editor);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->find("partial"), std::string::npos);
+    EXPECT_EQ(inEditor("document.getElementById('htmledLoading').hidden"), "true");
+}
+
 } // namespace
 
 // An owner that builds its first page at once, before the container's own opening (as the

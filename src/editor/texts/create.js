@@ -17,6 +17,7 @@ myCKE = CKEDITOR.replace('gEditor', {
 		// rather than serialising the whole document a second time. The page's own first
 		// document is not reported.
 		dataReady: function(evt) {
+			htmledLoading(false);
 			messageCKE('ckReady');
 			if (loadInFlight) {
 				loadInFlight = false;

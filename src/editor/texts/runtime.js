@@ -69,6 +69,54 @@ function htmledReport(n) {
 	execHostix('ckDocu=' + n + ':' + currentDataCKE(), '');
 }
 
+// A large document comes in pieces, one script each, so the program's thread never spends long
+// on one; the script of the last piece puts the whole document in. A load with a piece missing
+// (the page was replaced meanwhile) or overtaken by another load is never put in. While the
+// pieces come, the page says it is loading, and the document goes in only once that has had
+// time to show: CKEditor holds the page for seconds with a large one.
+var htmledLoad = { id: 0, pieces: [] };
+var htmledHeld = null;
+
+function htmledLoading(shown) {
+	var note = document.getElementById('htmledLoading');
+	if (note) {
+		note.hidden = !shown;
+	}
+}
+
+function htmledPiece(id, index, text) {
+	if (index === 0) {
+		htmledLoad = { id: id, pieces: [] };
+		htmledLoading(true);
+	}
+	if (htmledLoad.id === id && htmledLoad.pieces.length === index) {
+		htmledLoad.pieces.push(text);
+	}
+}
+
+function htmledLoadPieces(id, count) {
+	var load = htmledLoad;
+	htmledLoad = { id: 0, pieces: [] };
+	if (load.id !== id || load.pieces.length !== count) {
+		htmledLoading(false);
+		return;
+	}
+	var held = { data: load.pieces.join('') };
+	htmledHeld = held;
+	setTimeout(function() {
+		if (htmledHeld === held) {
+			htmledHeld = null;
+			myCKE.setData(held.data);
+		}
+	}, 50);
+}
+
+// A document small enough for one script; it overtakes a large one still held.
+function htmledSetData(data) {
+	htmledHeld = null;
+	myCKE.setData(data);
+}
+
 function myCKEscrollTop() {
 	var range = myCKE.createRange();
 	range.moveToPosition(range.root, CKEDITOR.POSITION_BEFORE_START);
