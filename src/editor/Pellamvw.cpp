@@ -80,10 +80,10 @@ void Pellamvw::onScriptMessage(void*, void* result, void* self) {
 }
 
 void Pellamvw::takeMessage(std::string_view message) {
-    // Handled on the next turn of the loop, outside WebKit's callback; one turn serves
+    // Handled on a later turn of the loop, outside WebKit's callback; one turn serves
     // whatever the channel holds by then, and a queued turn dies with the view.
     if (channel_.post(message))
-        CallAfter([this] { channel_.handlePending(); });
+        nextTurn([this] { channel_.handlePending(); });
 }
 
 void Pellamvw::onNavigating(wxWebViewEvent& event) {
@@ -124,8 +124,22 @@ void Pellamvw::runScript(const std::string& script) {
 }
 
 void Pellamvw::nextTurn(std::function<void()> call) {
-    // A queued call dies with the view.
-    CallAfter(std::move(call));
+    // At idle priority, below input, drawing and timers: between the pieces of a large document
+    // or after a large report the program's thread is free for the user first. A call still
+    // queued when the view goes is dropped.
+    struct Turn {
+        std::weak_ptr<bool> alive;
+        std::function<void()> call;
+    };
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            auto* turn = static_cast<Turn*>(data);
+            if (turn->alive.lock())
+                turn->call();
+            return G_SOURCE_REMOVE;
+        },
+        new Turn{alive_, std::move(call)}, [](gpointer data) { delete static_cast<Turn*>(data); });
 }
 
 void Pellamvw::loadPage(const std::filesystem::path& file) {

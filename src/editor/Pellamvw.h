@@ -26,6 +26,7 @@
 #include "MessageChannel.h"
 #include "PageBuilder.h"
 
+#include <memory>
 #include <wx/panel.h>
 
 class wxWebView;
@@ -95,4 +96,6 @@ private:
     MessageChannel channel_;
     wxWebView* web_ = nullptr;
     void* contentManager_ = nullptr;
+    // Calls queued for a later turn hold a weak reference: they do nothing once the view is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
