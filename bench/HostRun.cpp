@@ -216,17 +216,29 @@ void HostRun::startTyping() {
 void HostRun::typeNext() {
     if (keysSent_ >= static_cast<int>(kTyped.size()))
         return;
-    // One key as CKEditor sees typing: a change event at the caret. The page notes when the
+    // One key as CKEditor sees typing: key down, the character inserted at the caret by the
+    // engine's own editing (which raises the input event), key up. The page notes when the
     // frame with the character is painted, against the time the key left the program, so a
     // page busy serialising shows as a late paint.
     const auto sent = std::chrono::duration<double, std::milli>(
                           std::chrono::system_clock::now().time_since_epoch())
                           .count();
-    char script[400];
-    std::snprintf(script, sizeof script,
-                  "myCKE.insertText('%c'); requestAnimationFrame(function() {"
-                  " (window.paintLag = window.paintLag || []).push(Date.now() - %.1f); });",
-                  kTyped[static_cast<size_t>(keysSent_)], sent);
+    char script[1000];
+    std::snprintf(
+        script, sizeof script,
+        "(function(c) {"
+        " if (%d) { myCKE.focus(); }"
+        " var d = myCKE.document.$;"
+        " function key(type) {"
+        "  var e = new KeyboardEvent(type, {bubbles: true, cancelable: true, key: c});"
+        "  var code = {get: function() { return c.charCodeAt(0); }};"
+        "  Object.defineProperty(e, 'keyCode', code); Object.defineProperty(e, 'which', code);"
+        "  return d.body.dispatchEvent(e); }"
+        " if (key('keydown')) { d.execCommand('insertText', false, c); }"
+        " key('keyup');"
+        "})('%c'); requestAnimationFrame(function() {"
+        " (window.paintLag = window.paintLag || []).push(Date.now() - %.1f); });",
+        keysSent_ == 0 ? 1 : 0, kTyped[static_cast<size_t>(keysSent_)], sent);
     runInPage(*host_->webView(), script, nullptr);
     ++keysSent_;
     if (keysSent_ == static_cast<int>(kTyped.size())) {

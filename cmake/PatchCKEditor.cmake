@@ -3,6 +3,7 @@
 # at the element's own end tag name in any case, followed by white space, '/' or '>'. Upstream
 # ends them only at the exact "</style>" or "</script>" (and at any other raw-text end tag),
 # so a document using "</style >" got markup past CKEditor's filtering into the editing frame.
+# It also spares a key press in a large document a copy of the whole document (see below).
 #
 # The patch is a set of exact replacements in the minified file of the pinned release. The
 # file's checksum is verified first and every replacement must match exactly once, so a
@@ -51,9 +52,18 @@ replace_once(
     [==[M=/(<textarea(?=[ >])[^>]*>)([\s\S]*?)(?:<\/textarea>)/gi]==]
     [==[M=/(<textarea(?=[\s\/>])[^>]*>)([\s\S]*?)(?:<\/textarea(?=[\s\/>])[^>]*>)/gi]==])
 
+# Typing: the undo manager copied the whole document at every key press, to have it at hand
+# should that key end a run of typing. Only then is the copy used (outside old Internet
+# Explorer), so it is now taken only then, still before the key changes anything. At 5 MB the
+# copy cost some 60 ms a key.
+replace_once(
+    [==[this.lastKeydownImage=new c(a.editor),b.isNavigationKey(e)||this.undoManager.keyGroupChanged(e))if(a.strokesRecorded[0]||a.strokesRecorded[1])a.save(!1,]==]
+    [==[this.lastKeydownImage=null,b.isNavigationKey(e)||this.undoManager.keyGroupChanged(e))if(a.strokesRecorded[0]||a.strokesRecorded[1])this.lastKeydownImage=new c(a.editor),a.save(!1,]==])
+
 file(WRITE ${FILE} "${text}")
 file(READ ${FILE} check)
 string(FIND "${check}" "h.htmledName=c" mended)
-if(mended EQUAL -1)
-    message(FATAL_ERROR "CKEditor parser patch did not reach ${FILE}")
+string(FIND "${check}" "this.lastKeydownImage=null," lazyImage)
+if(mended EQUAL -1 OR lazyImage EQUAL -1)
+    message(FATAL_ERROR "CKEditor patch did not reach ${FILE}")
 endif()

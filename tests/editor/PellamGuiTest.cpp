@@ -432,6 +432,37 @@ TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
     }
 }
 
+// Keys as the editing frame sees them (key down, the engine's own insertion, key up): a run of
+// typing and then Backspace undo in two steps, the typing as one.
+TEST_F(PellamGui, typingThenBackspaceUndoesInTwoSteps) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>x</p></body></html>"));
+    const std::string typing = R"((function() {
+        myCKE.focus();
+        var range = myCKE.createRange();
+        range.moveToElementEditEnd(myCKE.editable());
+        range.select();
+        var d = myCKE.document.$;
+        function key(code, text) {
+            function fire(type) {
+                var e = new KeyboardEvent(type, {bubbles: true, cancelable: true});
+                var c = {get: function() { return code; }};
+                Object.defineProperty(e, 'keyCode', c);
+                Object.defineProperty(e, 'which', c);
+                return d.body.dispatchEvent(e);
+            }
+            if (fire('keydown'))
+                d.execCommand(text ? 'insertText' : 'delete', false, text);
+            fire('keyup');
+        }
+        key(65, 'a'); key(66, 'b'); key(67, 'c'); key(8, '');
+        return d.body.textContent;
+    })())";
+    EXPECT_EQ(inEditor(typing), "xab");
+    const std::string undo = "(myCKE.execCommand('undo'), myCKE.document.$.body.textContent)";
+    EXPECT_EQ(inEditor(undo), "xabc");
+    EXPECT_EQ(inEditor(undo), "x");
+}
+
 // A document of some megabytes goes into the page in pieces and arrives whole, characters of
 // every width intact; a load that lacks a piece is never put in.
 TEST_F(PellamGui, aLargeDocumentArrivesWholeAndALoadLackingAPieceIsNeverPutIn) {

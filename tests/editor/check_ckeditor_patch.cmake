@@ -18,7 +18,7 @@ configure_file(${SRC} ${WORK}/pinned.js COPYONLY)
 run_patch(${WORK}/pinned.js TRUE)
 file(READ ${WORK}/pinned.js mended)
 foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<\\/textarea(?=[\\s\\/>])"
-        "<\\/script(?=[\\s\\/>])" "<\\/noscript(?=[\\s\\/>])")
+        "<\\/script(?=[\\s\\/>])" "<\\/noscript(?=[\\s\\/>])" "this.lastKeydownImage=null,")
     string(FIND "${mended}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the mended file lacks ${part}")

@@ -12,6 +12,7 @@
 
 #include <DebugLog.h>
 #include <Pellam.h>
+#include <Pellamvw.h>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -401,6 +402,58 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     EXPECT_EQ(readBytes(dir / "other-name.html"), raw() + "\n");
     EXPECT_EQ(fs::hard_link_count(dir / "old.html"), 2u);
     EXPECT_TRUE(services->messages.empty());
+}
+
+// Keys typed into the editing frame (key down, the engine's own insertion, key up) and Save
+// chosen at once, before the editor has reported them: the file has the last key.
+TEST_F(MainCommandsTest, keysTypedJustBeforeSaveAreInTheFile) {
+    showInEditor("<p>typed-into</p>", "typed-into");
+    ASSERT_TRUE(window->Pellam1->Pellamvw1->webView());
+    const std::string typing = R"(myCKE.focus();
+        (function() {
+            var range = myCKE.createRange();
+            range.moveToElementEditEnd(myCKE.editable());
+            range.select();
+            var d = myCKE.document.$;
+            'WXYZ'.split('').forEach(function(c) {
+                function key(type) {
+                    var e = new KeyboardEvent(type, {bubbles: true, cancelable: true, key: c});
+                    var code = {get: function() { return c.charCodeAt(0); }};
+                    Object.defineProperty(e, 'keyCode', code);
+                    Object.defineProperty(e, 'which', code);
+                    return d.body.dispatchEvent(e);
+                }
+                if (key('keydown'))
+                    d.execCommand('insertText', false, c);
+                key('keyup');
+            });
+        })();)";
+    window->Pellam1->Pellamvw1->webView()->RunScriptAsync(typing);
+    saveTo(dir / "typed.html");
+    EXPECT_TRUE(contains(readBytes(dir / "typed.html"), "typed-intoWXYZ"))
+        << readBytes(dir / "typed.html");
+}
+
+// Save chosen while a large file is still going into the editor writes the new document over
+// the file, never the one before it nor an empty one.
+TEST_F(MainCommandsTest, saveDuringALargeLoadWritesTheNewDocument) {
+    showInEditor("<p>document-before</p>", "document-before");
+    std::string large = "<p>large-document</p>";
+    while (large.size() < 3'000'000)
+        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>\n";
+    const fs::path file = dir / "large.html";
+    writeBytes(file, large);
+    services->menuAnswers = {"From File"};
+    services->openAnswer = file;
+    commands().tsButton_Open_Action();
+    // The load has begun (the window takes the file's name just before it) and is still on
+    // its way: CKEditor takes seconds over a document this size.
+    ASSERT_TRUE(waitUntil([&] { return window->ck_filename == "large.html"; }));
+    saveTo(file);
+    const std::string saved = readBytes(file);
+    EXPECT_TRUE(contains(saved, "large-document"));
+    EXPECT_FALSE(contains(saved, "document-before"));
+    EXPECT_GT(saved.size(), 2'000'000u);
 }
 
 TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {

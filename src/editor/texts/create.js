@@ -39,6 +39,7 @@ myCKE = CKEDITOR.replace('gEditor', {
 		setData: function(evt) {
 			if (evt.editor.status === 'ready') {
 				loadInFlight = true;
+				reportSoonCKE();
 			}
 			evt.editor.docType = '';
 			evt.editor.xmlDeclaration = '';

@@ -25,24 +25,38 @@ function chunkCKE(ckData) {
 
 // Reports wait for a pause in the edits: serialising a large document costs far more than a
 // keystroke, so a burst of edits gives one report once it is over. The pause stretches with
-// what the last getData cost, so serialising never takes more than a small share of the
-// page's time, however large the document.
+// what serialising this document is expected to cost, so it never takes more than a small
+// share of the page's time, however large the document. The cost per character is learnt from
+// the slowest recent getData of a sizeable document: one that CKEditor answers from its cache
+// (as it does right after a load) says nothing of the next, and would let a report fall
+// between two keys of a large document.
 var reportPause = 250;
+var longestPause = 15000;
 var reportTimer = null;
-var lastSerialiseMs = 0;
+var serialiseMsPerChar = 0.0003;
 
 function currentDataCKE() {
 	var started = performance.now();
 	rawData = myCKE.getData();
-	lastSerialiseMs = performance.now() - started;
+	if (rawData.length >= 100000) {
+		var perChar = (performance.now() - started) / rawData.length;
+		serialiseMsPerChar = Math.max(perChar, serialiseMsPerChar * 0.75);
+	}
 	return rawData;
 }
 
 function reportSoonCKE() {
 	if (reportTimer !== null) {
 		clearTimeout(reportTimer);
+		reportTimer = null;
 	}
-	reportTimer = setTimeout(reportNowCKE, Math.max(reportPause, 3 * lastSerialiseMs));
+	// A load under way reports its document once it is in; a report before that would only
+	// serialise a document on its way out, in the middle of the load.
+	if (loadInFlight) {
+		return;
+	}
+	var expected = serialiseMsPerChar * rawData.length;
+	reportTimer = setTimeout(reportNowCKE, Math.min(Math.max(reportPause, 3 * expected), longestPause));
 }
 
 // A report that says nothing new is not sent: a loaded document is reported at once, and the
