@@ -21,7 +21,10 @@ void Pellam::setPrintHandlerForTesting(std::function<void(wxWebView&)> handler) 
 }
 
 Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER) {
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER),
+      requests_({.ask = [this] { return Pellamvw1->requestDocument(); },
+                 .forget = [this](uint64_t number) { Pellamvw1->forgetRequest(number); }},
+                {.answer = answerTimeout, .load = loadTimeout}) {
     // The editor covers the whole container and follows its size by hand (onSize), as its
     // edges are locked. The one-pixel print view comes with the first print request.
     Pellamvw1 = new Pellamvw(this, wxID_ANY, wxPoint(0, 0), size);
@@ -92,11 +95,7 @@ void Pellam::reloadEditor(const std::string& html) {
     Pellamvw1->ckSkin = ckSkin;
     Pellamvw1->ckMode = ckMode;
     Pellamvw1->ckLanguage = ckLanguage;
-    // The new page's own ready report ends this load; document loads sent to the page before
-    // it will never report.
-    pageLoading_ = true;
-    loadsInFlight_ = 0;
-    loadSince_ = Clock::now();
+    requests_.pageStarted(Clock::now());
     Pellamvw1->loadEditor(document);
     watch();
 }
@@ -104,52 +103,23 @@ void Pellam::reloadEditor(const std::string& html) {
 void Pellam::loadData(const std::string& html, bool scrollWhenReady) {
     if (html.empty())
         return;
-    if (!loading())
-        loadSince_ = Clock::now();
-    // A page still being built has no editor to take the document, so no end of that load
-    // will ever be reported; the page's ready report is what requests wait for then.
-    if (!pageLoading_)
-        ++loadsInFlight_;
+    requests_.documentStarted(Clock::now());
     Pellamvw1->loadHTML(html, scrollWhenReady);
     watch();
 }
 
 void Pellam::requestDocument(std::function<void(std::optional<std::string>)> done) {
-    if (!done)
-        return;
-    if (loading()) {
-        // Asked now, the page would answer with whatever it held before the load.
-        if (waitingForLoad_.empty())
-            waitingSince_ = Clock::now();
-        waitingForLoad_.push_back(std::move(done));
-        watch();
-        return;
-    }
-    std::vector<Done> one;
-    one.push_back(std::move(done));
-    askPage(std::move(one));
-}
-
-void Pellam::askPage(std::vector<Done> done) {
-    const uint64_t number = Pellamvw1->requestDocument();
-    asked_[number] = Asked{Clock::now(), std::move(done)};
+    requests_.request(std::move(done), Clock::now());
     watch();
 }
 
 void Pellam::Pellamvw1_ckLoaded() {
-    if (loadsInFlight_ > 0)
-        --loadsInFlight_;
-    if (!loading() && !waitingForLoad_.empty())
-        askPage(std::exchange(waitingForLoad_, {}));
+    requests_.documentLoaded(Clock::now());
     watch();
 }
 
 void Pellam::Pellamvw1_ckDocument(uint64_t number, const std::string* document) {
-    const auto found = asked_.find(number);
-    if (found == asked_.end())
-        return;
-    std::vector<Done> done = std::move(found->second.done);
-    asked_.erase(found);
+    std::vector<DocumentRequests::Done> done = requests_.answered(number);
     watch();
     // Each caller gets its own copy; a caller may well move it into a file or a view.
     for (auto& call : done)
@@ -157,24 +127,15 @@ void Pellam::Pellamvw1_ckDocument(uint64_t number, const std::string* document) 
 }
 
 void Pellam::watch() {
-    // Busy once something has waited longer than a moment: a quick answer or a small load
-    // does not make the cursor flicker.
-    constexpr auto moment = std::chrono::milliseconds(200);
-    const auto now = Clock::now();
-    bool waiting = loading() || !waitingForLoad_.empty() || !asked_.empty();
-    bool longWait = loading() && now - loadSince_ >= moment;
-    if (!waitingForLoad_.empty() && now - waitingSince_ >= moment)
-        longWait = true;
-    for (const auto& [number, asked] : asked_)
-        if (now - asked.since >= moment)
-            longWait = true;
-    if (longWait != busy_) {
-        busy_ = longWait;
+    const bool busy = requests_.busy(Clock::now());
+    if (busy != busy_) {
+        busy_ = busy;
         if (busy_)
             wxBeginBusyCursor();
         else
             wxEndBusyCursor();
     }
+    const bool waiting = requests_.waiting();
     if (waiting && !watch_.IsRunning())
         watch_.Start(50);
     else if (!waiting)
@@ -182,29 +143,7 @@ void Pellam::watch() {
 }
 
 void Pellam::onWatch(wxTimerEvent&) {
-    const auto now = Clock::now();
-    // A load that never reports its end (a page that failed, a document the page refused)
-    // holds requests and the busy cursor only so long; then requests ask the page as it is.
-    if (loading() && now - loadSince_ >= loadTimeout) {
-        pageLoading_ = false;
-        loadsInFlight_ = 0;
-    }
-    if (!waitingForLoad_.empty() && (!loading() || now - waitingSince_ >= loadTimeout)) {
-        pageLoading_ = false;
-        loadsInFlight_ = 0;
-        askPage(std::exchange(waitingForLoad_, {}));
-    }
-    std::vector<Done> unanswered;
-    for (auto it = asked_.begin(); it != asked_.end();) {
-        if (now - it->second.since >= answerTimeout) {
-            Pellamvw1->forgetRequest(it->first);
-            for (auto& call : it->second.done)
-                unanswered.push_back(std::move(call));
-            it = asked_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<DocumentRequests::Done> unanswered = requests_.tick(Clock::now());
     watch();
     for (auto& call : unanswered)
         call(std::nullopt);
@@ -228,12 +167,8 @@ void Pellam::source() {
 
 void Pellam::Pellamvw1_ckReady(const std::string& version) {
     ck_Version = version;
-    if (pageLoading_) {
-        pageLoading_ = false;
-        if (!loading() && !waitingForLoad_.empty())
-            askPage(std::exchange(waitingForLoad_, {}));
-        watch();
-    }
+    requests_.pageReady(Clock::now());
+    watch();
     if (ckReady)
         ckReady(version);
 }

@@ -10,6 +10,8 @@
 //
 // The owning window owns the Pellam; the Pellam owns both child views.
 
+#include "DocumentRequests.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -104,17 +106,10 @@ private:
     void fixStartMode();
     void Pellamvw1_ckLoaded();
     void Pellamvw1_ckDocument(uint64_t number, const std::string* document);
-    bool loading() const { return pageLoading_ || loadsInFlight_ > 0; }
-    void askPage(std::vector<std::function<void(std::optional<std::string>)>> done);
     void onWatch(wxTimerEvent& event);
     void watch();
 
-    using Clock = std::chrono::steady_clock;
-    using Done = std::function<void(std::optional<std::string>)>;
-    struct Asked {
-        Clock::time_point since;
-        std::vector<Done> done;
-    };
+    using Clock = DocumentRequests::Clock;
 
     int64_t ckMode = 0;
     std::string ck_Version;
@@ -124,15 +119,8 @@ private:
     // The print view's own first load (about:blank) has not completed yet.
     bool printViewStarting_ = false;
 
-    // Loads the page has not finished yet: a page being built until it reports ready, and
-    // documents handed to it until it reports each one loaded.
-    bool pageLoading_ = false;
-    int loadsInFlight_ = 0;
-    Clock::time_point loadSince_;
-    // Requests waiting for the loads to end, and requests asked of the page, by number.
-    std::vector<Done> waitingForLoad_;
-    Clock::time_point waitingSince_;
-    std::map<uint64_t, Asked> asked_;
+    // Requests for the document, and the loads they wait for.
+    DocumentRequests requests_;
     // Ticks while anything waits: the busy cursor and the time limits.
     wxTimer watch_;
     bool busy_ = false;

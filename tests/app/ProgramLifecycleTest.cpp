@@ -444,14 +444,16 @@ TEST(Program, typedTextSurvivesAKillAsADraftTheNextStartRestores) {
             << program.output();
         const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
         ASSERT_NE(window, 0u);
-        // The editor takes the focus a moment after it reports ready; typing into it before
-        // changes nothing, so the typing is repeated until the editor reports a change.
+        // The editor takes the focus a moment after it reports ready; keys typed before are
+        // lost, and the focus may come in the middle of a word. So one key is typed until the
+        // editor reports a change, and the words only then.
         bool changed = false;
         for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
-            typeIntoEditor(display, window, "words worth keeping");
+            typeIntoEditor(display, window, "x");
             changed = program.waitForLine("DataChanged", std::chrono::seconds(3));
         }
         ASSERT_TRUE(changed) << program.output();
+        typeIntoEditor(display, window, " words worth keeping");
         // The draft is written once the typing pauses. (Keys typed before the editor took
         // the focus are lost, so the draft is the reference for what was typed.)
         const auto end = Clock::now() + std::chrono::seconds(30);
