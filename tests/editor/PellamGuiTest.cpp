@@ -432,6 +432,24 @@ TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
     }
 }
 
+// A small document right after a large one overtakes it in the page; the large one never goes
+// in, and requests are answered with the small one rather than wait for a load that ended.
+TEST_F(PellamGui, aSmallLoadRightAfterALargeOneIsTheDocumentAndRequestsAreAnswered) {
+    ASSERT_TRUE(loadAndWait("<p>before-both</p>"));
+    std::string large = "<p>large-overtaken</p>";
+    while (large.size() < 1'500'000)
+        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>";
+    editor->loadData(large, false);
+    editor->loadData("<p>small-overtaking</p>", false);
+    const auto started = std::chrono::steady_clock::now();
+    const auto document = requestAndWait(editor);
+    ASSERT_TRUE(document);
+    EXPECT_NE(document->find("small-overtaking"), std::string::npos) << *document;
+    EXPECT_EQ(document->find("large-overtaken"), std::string::npos);
+    // Well inside the time a load may take before requests stop waiting for it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, Pellam::loadTimeout / 2);
+}
+
 // Keys as the editing frame sees them (key down, the engine's own insertion, key up): a run of
 // typing and then Backspace undo in two steps, the typing as one.
 TEST_F(PellamGui, typingThenBackspaceUndoesInTwoSteps) {

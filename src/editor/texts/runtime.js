@@ -108,11 +108,21 @@ function htmledPiece(id, index, text) {
 	}
 }
 
+// A load that never goes in still tells the host it ended, or requests would wait for it.
+function htmledDropHeld() {
+	if (htmledHeld !== null) {
+		htmledHeld = null;
+		messageCKE('ckReady');
+	}
+}
+
 function htmledLoadPieces(id, count) {
 	var load = htmledLoad;
 	htmledLoad = { id: 0, pieces: [] };
+	htmledDropHeld();
 	if (load.id !== id || load.pieces.length !== count) {
 		htmledLoading(false);
+		messageCKE('ckReady');
 		return;
 	}
 	var held = { data: load.pieces.join('') };
@@ -127,7 +137,7 @@ function htmledLoadPieces(id, count) {
 
 // A document small enough for one script; it overtakes a large one still held.
 function htmledSetData(data) {
-	htmledHeld = null;
+	htmledDropHeld();
 	myCKE.setData(data);
 }
 
