@@ -27,9 +27,9 @@ function chunkCKE(ckData) {
 // keystroke, so a burst of edits gives one report once it is over. The pause stretches with
 // what serialising this document is expected to cost, so it never takes more than a small
 // share of the page's time, however large the document. The cost per character is learnt from
-// the slowest recent getData of a sizeable document: one that CKEditor answers from its cache
-// (as it does right after a load) says nothing of the next, and would let a report fall
-// between two keys of a large document.
+// the getData calls on sizeable documents, averaged; one far cheaper than expected is one that
+// CKEditor answered from its cache (as it does right after a load), which says nothing of the
+// next and would let a report fall between two keys of a large document.
 var reportPause = 250;
 var longestPause = 15000;
 var reportTimer = null;
@@ -40,7 +40,12 @@ function currentDataCKE() {
 	rawData = myCKE.getData();
 	if (rawData.length >= 100000) {
 		var perChar = (performance.now() - started) / rawData.length;
-		serialiseMsPerChar = Math.max(perChar, serialiseMsPerChar * 0.75);
+		if (perChar >= serialiseMsPerChar / 4) {
+			serialiseMsPerChar = (serialiseMsPerChar + perChar) / 2;
+		} else {
+			// Still a hint: a machine far faster than the first guess gets there in time.
+			serialiseMsPerChar *= 0.9;
+		}
 	}
 	return rawData;
 }
