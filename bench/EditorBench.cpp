@@ -252,9 +252,11 @@ int report(const fs::path& self, int rounds, bool verbose) {
         limitRow("  largest UI stall (ms)", "type_" + label + "_stall_ms", 50);
         const double roundTrip = median(bare["roundtrip_" + label + "_ms"]);
         const double final = median(component["type_" + label + "_painted_to_report_ms"]);
-        // The page's idle delay is 250 ms or three getData times, whichever is longer; a bare
-        // round trip stands for one getData plus its post.
-        const double delay = std::max(250.0, 3 * roundTrip);
+        // The idle delay is the one the page says its last edit started (its estimate of three
+        // getData times, at least 250 ms); failing that, three bare round trips stand for it.
+        // A bare round trip stands for one getData plus its post.
+        const auto& pauses = component["type_" + label + "_pause_ms"];
+        const double delay = pauses.empty() ? std::max(250.0, 3 * roundTrip) : median(pauses);
         const double limit = delay + 1.2 * roundTrip;
         std::printf("%-40s %10.1f %10s %6.2f %10s %6s %6s  <= %.0f %s\n",
                     ("  last key painted -> final report " + label).c_str(), final, "",

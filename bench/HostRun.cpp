@@ -294,6 +294,18 @@ void HostRun::typingSettled() {
     }
     if (finalReportMs_ >= 0)
         std::printf("type_%s_final_report_ms %.1f\n", label.c_str(), finalReportMs_);
+    // The component's page says which pause its last edit started; the bare page has none.
+    answered = false;
+    std::string pause;
+    runInPage(*host_->webView(), "typeof lastReportPause === 'number' ? lastReportPause : ''",
+              [&](const std::string& value) {
+                  pause = value;
+                  answered = true;
+              });
+    while (!answered)
+        wxTheApp->Yield(true);
+    if (!pause.empty())
+        std::printf("type_%s_pause_ms %s\n", label.c_str(), pause.c_str());
     std::printf("type_%s_reports %d\n", label.c_str(), reports_);
     std::fflush(stdout);
     typing_ = Typing::roundTrip;

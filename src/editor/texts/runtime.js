@@ -34,6 +34,8 @@ var reportPause = 250;
 var longestPause = 15000;
 var reportTimer = null;
 var serialiseMsPerChar = 0.0003;
+// The pause the last edit started, for whoever measures the page.
+var lastReportPause = reportPause;
 
 function currentDataCKE() {
 	var started = performance.now();
@@ -61,7 +63,8 @@ function reportSoonCKE() {
 		return;
 	}
 	var expected = serialiseMsPerChar * rawData.length;
-	reportTimer = setTimeout(reportNowCKE, Math.min(Math.max(reportPause, 3 * expected), longestPause));
+	lastReportPause = Math.min(Math.max(reportPause, 3 * expected), longestPause);
+	reportTimer = setTimeout(reportNowCKE, lastReportPause);
 }
 
 // A report that says nothing new is not sent: a loaded document is reported at once, and the
