@@ -152,6 +152,21 @@ void runInPage(wxWebView& view, const std::string& script,
                                         new Evaluation{std::move(done)});
 }
 
+namespace {
+// The value of `script` in the view's page, waited for with the event loop running.
+std::string valueInPage(wxWebView& view, const std::string& script) {
+    bool answered = false;
+    std::string result;
+    runInPage(view, script, [&](const std::string& value) {
+        result = value;
+        answered = true;
+    });
+    while (!answered)
+        wxTheApp->Yield(true);
+    return result;
+}
+} // namespace
+
 void HostRun::openThroughDialog() {
     dialogDone_ = true;
     const std::string file = "/tmp/editor-bench-" + std::to_string(getpid()) + ".html";
@@ -270,16 +285,8 @@ void HostRun::onTypingData(const std::string& html) {
 void HostRun::typingSettled() {
     const std::string& label = sizes_[next_ - 1].label;
     std::printf("type_%s_stall_ms %.1f\n", label.c_str(), stopStallWatch());
-    bool answered = false;
-    std::string lags;
-    runInPage(*host_->webView(), "var l = window.paintLag || []; window.paintLag = []; l.join(' ')",
-              [&](const std::string& value) {
-                  lags = value;
-                  answered = true;
-              });
-    while (!answered)
-        wxTheApp->Yield(true);
-    std::istringstream values(lags);
+    std::istringstream values(valueInPage(
+        *host_->webView(), "var l = window.paintLag || []; window.paintLag = []; l.join(' ')"));
     std::vector<double> paint;
     for (double v; values >> v;)
         paint.push_back(v);
@@ -295,15 +302,8 @@ void HostRun::typingSettled() {
     if (finalReportMs_ >= 0)
         std::printf("type_%s_final_report_ms %.1f\n", label.c_str(), finalReportMs_);
     // The component's page says which pause its last edit started; the bare page has none.
-    answered = false;
-    std::string pause;
-    runInPage(*host_->webView(), "typeof lastReportPause === 'number' ? lastReportPause : ''",
-              [&](const std::string& value) {
-                  pause = value;
-                  answered = true;
-              });
-    while (!answered)
-        wxTheApp->Yield(true);
+    const std::string pause = valueInPage(
+        *host_->webView(), "typeof lastReportPause === 'number' ? lastReportPause : ''");
     if (!pause.empty())
         std::printf("type_%s_pause_ms %s\n", label.c_str(), pause.c_str());
     std::printf("type_%s_reports %d\n", label.c_str(), reports_);
