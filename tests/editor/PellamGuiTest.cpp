@@ -405,13 +405,18 @@ TEST_F(PellamGui, aBurstOfTypingGivesOneOrTwoReports) {
     EXPECT_LE(reports, 2u);
 }
 
+/// A document of at least `bytes` that starts with a paragraph reading `marker`.
+std::string largeDocument(const std::string& marker, size_t bytes) {
+    std::string large = "<p>" + marker + "</p>";
+    while (large.size() < bytes)
+        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>";
+    return large;
+}
+
 TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
     ASSERT_TRUE(loadAndWait("<p>old-document</p>"));
     // A few megabytes take CKEditor a while; the request is made while the load is on its way.
-    std::string large = "<p>new-document</p>";
-    while (large.size() < 3'000'000)
-        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>";
-    editor->loadData(large, false);
+    editor->loadData(largeDocument("new-document", 3'000'000), false);
     const auto document = requestAndWait(editor);
     ASSERT_TRUE(document);
     EXPECT_NE(document->find("new-document"), std::string::npos);
@@ -436,10 +441,7 @@ TEST_F(PellamGui, aRequestDuringALargeLoadGetsTheNewDocument) {
 // in, and requests are answered with the small one rather than wait for a load that ended.
 TEST_F(PellamGui, aSmallLoadRightAfterALargeOneIsTheDocumentAndRequestsAreAnswered) {
     ASSERT_TRUE(loadAndWait("<p>before-both</p>"));
-    std::string large = "<p>large-overtaken</p>";
-    while (large.size() < 1'500'000)
-        large += "<p>Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do.</p>";
-    editor->loadData(large, false);
+    editor->loadData(largeDocument("large-overtaken", 1'500'000), false);
     editor->loadData("<p>small-overtaking</p>", false);
     const auto started = std::chrono::steady_clock::now();
     const auto document = requestAndWait(editor);
