@@ -22,6 +22,7 @@ public:
     void loadPage(const std::filesystem::path&) override {}
     // The pieces of a large document go at once: the table times the host's whole work.
     void nextTurn(std::function<void()> call) override { call(); }
+    bool userJustActed() override { return false; }
 };
 
 struct BenchCore {

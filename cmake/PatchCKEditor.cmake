@@ -60,10 +60,49 @@ replace_once(
     [==[this.lastKeydownImage=new c(a.editor),b.isNavigationKey(e)||this.undoManager.keyGroupChanged(e))if(a.strokesRecorded[0]||a.strokesRecorded[1])a.save(!1,]==]
     [==[this.lastKeydownImage=null,b.isNavigationKey(e)||this.undoManager.keyGroupChanged(e))if(a.strokesRecorded[0]||a.strokesRecorded[1])this.lastKeydownImage=new c(a.editor),a.save(!1,]==])
 
+# The editing frame runs no script. CKEditor wrote a small script of its own into every
+# document it put into the frame, to call back into the page once the frame had parsed it;
+# a document could imitate that script. The frame's document is parsed by the time the write
+# returns, so the page now makes that call itself, and every write goes through
+# CKEDITOR.htmledGuardFrame (our config.js), which puts the frame under a policy that allows no
+# script. Without that function CKEditor writes nothing.
+replace_once(
+    "a=a.replace(/(?=\\s*<\\/(:?head)>)/,\nm);this.clearCustomData();this.clearListeners();g.fire(\"contentDomUnload\");var v=this.getDocument();try{v.write(a)}catch(w){setTimeout(function(){v.write(a)},0)}"
+    [==[this.clearCustomData();this.clearListeners();g.fire("contentDomUnload");var v=this.getDocument(),htmledLoaded=this._.frameLoadedHandler,htmledWrite=function(){v.write(CKEDITOR.htmledGuardFrame(v,a));CKEDITOR.tools.callFunction(htmledLoaded,v.getWindow().$)};try{htmledWrite()}catch(w){setTimeout(htmledWrite,0)}]==])
+
+# The data processor hides some elements as URI-encoded text in a <cke:encoded> element while
+# the engine tidies the markup, then decodes every such element back into raw markup. A
+# document that brought a spelling of that element which survived the clean-up (a self-closing
+# one) had its own encoded markup decoded past every filter. The element's name now carries the
+# random number the processor draws for each conversion, which no document can know.
+replace_once(
+    [==[function f(a,b){return a.replace(b,function(a,b,d){0===a.indexOf(]==]
+    [==[function f(a,b,t){return a.replace(b,function(a,b,d){0===a.indexOf(]==])
+replace_once(
+    [==[return"\x3ccke:encoded\x3e"+encodeURIComponent(a)+"\x3c/cke:encoded\x3e"})}function n(a){return a.replace(H,function(a,b){return decodeURIComponent(b)})}]==]
+    [==[return"\x3ccke:encoded"+t+"\x3e"+encodeURIComponent(a)+"\x3c/cke:encoded"+t+"\x3e"})}function n(a,t){return a.replace(new RegExp("\x3ccke:encoded"+t+"\x3e([^\x3c]*)\x3c/cke:encoded"+t+"\x3e","gi"),function(a,b){return decodeURIComponent(b)})}]==])
+replace_once(
+    [==[c=f(c,M),c=k(c,d),c=f(c,E)]==]
+    [==[c=f(c,M,d),c=k(c,d),c=f(c,E,d)]==])
+replace_once(
+    [==[c=n(c);c=w(c);d=]==]
+    [==[c=n(c,d);c=w(c);d=]==])
+
+# Comments end where the engine ends them, at "--!>" as well as "-->", in the data processor's
+# two protections of comments as in its parser; otherwise markup the engine reads after a
+# "--!>" travelled hidden inside what CKEditor took for a comment.
+replace_once(
+    [==[a=a.replace(/\x3c!--[\s\S]*?--\x3e/g,]==]
+    [==[a=a.replace(/\x3c!--[\s\S]*?--!?\x3e/g,]==])
+replace_once(
+    [==[return a.replace(/\x3c!--(?!{cke_protected})[\s\S]+?--\x3e/g,]==]
+    [==[return a.replace(/\x3c!--(?!{cke_protected})[\s\S]+?--!?\x3e/g,]==])
+
 file(WRITE ${FILE} "${text}")
 file(READ ${FILE} check)
 string(FIND "${check}" "h.htmledName=c" mended)
 string(FIND "${check}" "this.lastKeydownImage=null," lazyImage)
-if(mended EQUAL -1 OR lazyImage EQUAL -1)
+string(FIND "${check}" "CKEDITOR.htmledGuardFrame(v,a)" frameGuard)
+if(mended EQUAL -1 OR lazyImage EQUAL -1 OR frameGuard EQUAL -1)
     message(FATAL_ERROR "CKEditor patch did not reach ${FILE}")
 endif()

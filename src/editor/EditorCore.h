@@ -52,7 +52,7 @@ struct EditorEvents {
     }
 };
 
-/// The two things only a web engine can do. Both are fire-and-forget.
+/// What only a web engine can do. Scripts and loads are fire-and-forget.
 class WebEngine {
 public:
     virtual ~WebEngine() = default;
@@ -62,6 +62,9 @@ public:
     virtual void loadPage(const std::filesystem::path& file) = 0;
     /// Runs `call` on a later turn of the event loop, unless the engine has gone by then.
     virtual void nextTurn(std::function<void()> call) = 0;
+    /// Whether the user pressed a key or a mouse button in the view a moment ago: what the page
+    /// asks for on the user's behalf is honoured only then.
+    virtual bool userJustActed() = 0;
 };
 
 /// What all editor views of one process share. The program has one (the view's default);

@@ -10,6 +10,10 @@ namespace {
 
 constexpr size_t kKeyLength = 7;
 
+// What the page's sender puts before each message it posts to its own window, so that the
+// bridge leaves any other posted message alone.
+constexpr std::string_view senderMark = "htmled-host:";
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -31,6 +35,13 @@ std::string MessageChannel::bridgeScript() {
     EditorText::replaceAll(script, "%handler%", messageHandlerName);
     // A message as long as this in UTF-16 units is longer than that in UTF-8 bytes.
     EditorText::replaceAll(script, "%limit%", std::to_string(ChannelLimits{}.maxDocumentBytes + 7));
+    EditorText::replaceAll(script, "%mark%", senderMark);
+    return script;
+}
+
+std::string MessageChannel::senderScript() {
+    std::string script(editor_texts::bridge_sender_js());
+    EditorText::replaceAll(script, "%mark%", senderMark);
     return script;
 }
 
@@ -297,7 +308,8 @@ void MessageChannel::takeBrowse(std::string_view message) {
 void MessageChannel::browse(const std::string& number) {
     // The chooser runs a nested event loop, in which this page's messages go on being
     // handled; a second Browse meanwhile would stack a second chooser.
-    if (browsing_ || !events_.ckChooseImage || number != browseCallback_)
+    if (browsing_ || !events_.ckChooseImage || number != browseCallback_ ||
+        !engine_.userJustActed())
         return;
     browsing_ = true;
     const uint64_t page = page_;

@@ -125,10 +125,15 @@ public:
 
     /// The incomplete marker put in front of a chunked document whose count did not match.
     static constexpr std::string_view incompleteMarker = "<p>*Pellam chunks incomplete*</p>";
-    /// The name of the script message handler the page's bridge posts to.
+    /// The name of the script message handler the page's bridge posts to. It exists only in
+    /// the script world of that name, where nothing but the bridge runs.
     static constexpr std::string_view messageHandlerName = "htmledHost";
-    /// The bridge script that defines executeInHostix in a page's top frame.
+    static constexpr std::string_view bridgeWorldName = "htmledHost";
+    /// The bridge script, for the bridge's own world in a page's top frame: it takes the page's
+    /// messages and posts them to the handler.
     static std::string bridgeScript();
+    /// The script that defines executeInHostix for the page's own scripts in its top frame.
+    static std::string senderScript();
 
 private:
     enum class Kind {

@@ -43,22 +43,36 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 
     // The request transport: the bridge and its handler exist before the first page loads.
     // Registered through WebKit directly, since wx's own registration runs a script in a
-    // nested event loop.
+    // nested event loop. The handler lives in a script world of its own, which only the bridge
+    // shares, in the top frame: no script of a page or of any frame can post to it. The page
+    // title carries no messages.
     auto* manager = webkit_web_view_get_user_content_manager(nativeView(web_));
     contentManager_ = manager;
     const std::string handler(MessageChannel::messageHandlerName);
+    const std::string world(MessageChannel::bridgeWorldName);
     g_signal_connect(manager, ("script-message-received::" + handler).c_str(),
                      G_CALLBACK(&Pellamvw::onScriptMessage), this);
-    webkit_user_content_manager_register_script_message_handler(manager, handler.c_str());
-    WebKitUserScript* bridge = webkit_user_script_new(
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, handler.c_str(),
+                                                                         world.c_str());
+    WebKitUserScript* bridge = webkit_user_script_new_for_world(
         MessageChannel::bridgeScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, bridge);
     webkit_user_script_unref(bridge);
+    WebKitUserScript* sender = webkit_user_script_new(
+        MessageChannel::senderScript().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, sender);
+    webkit_user_script_unref(sender);
+
+    // Before the engine sees them: a request for the desktop's file chooser counts only right
+    // after the user pressed something in the view.
+    g_signal_connect(nativeView(web_), "button-press-event", G_CALLBACK(&Pellamvw::onUserInput),
+                     this);
+    g_signal_connect(nativeView(web_), "key-press-event", G_CALLBACK(&Pellamvw::onUserInput), this);
 
     web_->Bind(wxEVT_WEBVIEW_NAVIGATING, &Pellamvw::onNavigating, this);
     web_->Bind(wxEVT_WEBVIEW_LOADED, &Pellamvw::onLoaded, this);
-    web_->Bind(wxEVT_WEBVIEW_TITLE_CHANGED, &Pellamvw::onTitleChanged, this);
 
     CallAfter([this] { page_.loadFirstPage(); });
 }
@@ -66,6 +80,18 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 Pellamvw::~Pellamvw() {
     // The web view outlives this body by a little (children go in wxWindow's destructor).
     g_signal_handlers_disconnect_by_data(contentManager_, this);
+    g_signal_handlers_disconnect_by_data(nativeView(web_), this);
+}
+
+int Pellamvw::onUserInput(void*, void*, void* self) {
+    static_cast<Pellamvw*>(self)->lastUserInput_ = g_get_monotonic_time();
+    return FALSE;
+}
+
+bool Pellamvw::userJustActed() {
+    // A click or a key on the dialog's button reaches the host well inside this.
+    constexpr int64_t moment = 2 * G_USEC_PER_SEC;
+    return lastUserInput_ != 0 && g_get_monotonic_time() - lastUserInput_ < moment;
 }
 
 void Pellamvw::onScriptMessage(void*, void* result, void* self) {
@@ -87,17 +113,19 @@ void Pellamvw::takeMessage(std::string_view message) {
 }
 
 void Pellamvw::onNavigating(wxWebViewEvent& event) {
-    // The view shows its own editor pages only. A file dropped on it or a script that sets the
-    // page's location would otherwise replace the editor, and the document with it.
+    // The view goes only where it sends itself: to the editor page it is loading, once. A file
+    // dropped on it, a refresh, a link, a form or a script would otherwise replace the editor
+    // or its editing frame, and the document with it; the engine does not say which frame
+    // asks, so the editor page's own address, asked for a second time, is refused as well.
     // Addresses are compared as files, so a temporary folder whose name the engine writes
     // with other escapes still matches.
     const wxString url = event.GetURL();
-    if (url.StartsWith("about:"))
-        return;
-    const bool ownPage =
-        url.StartsWith("file:") && page_.pageFile() &&
-        wxFileSystem::URLToFileName(url).GetFullPath().utf8_string() == page_.pageFile()->native();
-    if (!ownPage)
+    const bool expected =
+        !pageLoadAllowed_.empty() && url.StartsWith("file:") &&
+        wxFileSystem::URLToFileName(url).GetFullPath().utf8_string() == pageLoadAllowed_;
+    if (expected)
+        pageLoadAllowed_.clear();
+    else
         event.Veto();
 }
 
@@ -110,11 +138,6 @@ void Pellamvw::onLoaded(wxWebViewEvent& event) {
     // this page speaks, and it names its own file-browser callback afresh.
     channel_.forgetPage();
     page_.documentComplete();
-}
-
-void Pellamvw::onTitleChanged(wxWebViewEvent& event) {
-    event.Skip();
-    takeMessage(event.GetString().utf8_string());
 }
 
 void Pellamvw::runScript(const std::string& script) {
@@ -143,5 +166,6 @@ void Pellamvw::nextTurn(std::function<void()> call) {
 }
 
 void Pellamvw::loadPage(const std::filesystem::path& file) {
+    pageLoadAllowed_ = file.native();
     web_->LoadURL(wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(file.native()))));
 }

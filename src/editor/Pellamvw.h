@@ -84,11 +84,12 @@ private:
     void runScript(const std::string& script) override;
     void nextTurn(std::function<void()> call) override;
     void loadPage(const std::filesystem::path& file) override;
+    bool userJustActed() override;
 
     static void onScriptMessage(void* manager, void* result, void* self);
     void onNavigating(wxWebViewEvent& event);
     void onLoaded(wxWebViewEvent& event);
-    void onTitleChanged(wxWebViewEvent& event);
+    static int onUserInput(void* widget, void* event, void* self);
     void takeMessage(std::string_view message);
 
     EditorAssets assets_;
@@ -96,6 +97,11 @@ private:
     MessageChannel channel_;
     wxWebView* web_ = nullptr;
     void* contentManager_ = nullptr;
+    // The address of the page the view itself is loading, until the engine asks to go there:
+    // the one navigation the view lets through. Every other one, of any frame, is refused.
+    std::string pageLoadAllowed_;
+    // When the user last pressed a key or a mouse button in the view (monotonic, microseconds).
+    int64_t lastUserInput_ = 0;
     // Calls queued for a later turn hold a weak reference: they do nothing once the view is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -111,8 +111,15 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     // user asked for one. The engine's pop-up blocker, kept on here, stops every window a
     // script opens on its own, so a request that gets this far comes from the user's click.
     auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
-    webkit_settings_set_javascript_can_open_windows_automatically(
-        webkit_web_view_get_settings(native), FALSE);
+    WebKitSettings* settings = webkit_web_view_get_settings(native);
+    // A document's own scripts never run here: the engine leaves every script element and
+    // event handler out of the page as it parses it, while the program's own scripts still
+    // run. So nothing a document does opens a dialog or a print dialog, or sends anything
+    // beyond the pictures, style sheets, fonts and media it names; nor do its links ping.
+    webkit_settings_set_enable_javascript_markup(settings, FALSE);
+    webkit_settings_set_enable_hyperlink_auditing(settings, FALSE);
+    webkit_settings_set_enable_dns_prefetching(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     refuseScriptWindows(native);
     view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {
         const std::string address = event.GetURL().utf8_string();

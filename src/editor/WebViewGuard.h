@@ -7,7 +7,8 @@
 // storage, IndexedDB, cookies and the HTTP cache in memory only, so a run writes nothing into
 // the user's data and cache folders and a later run reads nothing a document stored.
 //
-// keepOnDocument lets a view load the pages the program gives it (HTML set as its page, shown
+// keepOnDocument runs none of a document's own scripts in the view, and lets it load the pages
+// the program gives it (HTML set as its page, shown
 // as about:blank, or given to showDocument) and refuses every other navigation of its frames:
 // link clicks, refreshes, scripts setting the location, dropped addresses, form submissions and
 // new windows, whether asked for by a link or by a script's window.open. A link the user clicks

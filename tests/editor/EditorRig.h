@@ -31,6 +31,9 @@ public:
     /// Calls for a later turn wait here until the test runs them (runTurns).
     std::vector<std::function<void()>> turns;
     void nextTurn(std::function<void()> call) override { turns.push_back(std::move(call)); }
+    /// Whether the user is taken to have just pressed something in the view.
+    bool userActed = true;
+    bool userJustActed() override { return userActed; }
     /// Runs the waiting calls, and those they ask for, one turn at a time; the number of turns.
     int runTurns() {
         int n = 0;

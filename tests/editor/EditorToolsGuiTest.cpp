@@ -17,6 +17,8 @@
 #include <optional>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -274,6 +276,21 @@ TEST_F(EditorTools, theSourceDialogShowsTheWholePageAndItsEditsReachTheHost) {
     EXPECT_TRUE(pageUntil("!CKEDITOR.dialog.getCurrent()"));
 }
 
+/// A real click through the X server on the top page's element that `element` (a script
+/// expression) names.
+void clickInPage(wxWebView* view, const std::function<std::string(const std::string&)>& page,
+                 const std::string& element) {
+    const std::string where = page("(function(){var r=" + element +
+                                   ".getBoundingClientRect();return Math.round(r.left+r.width/2)"
+                                   "+' '+Math.round(r.top+r.height/2)})()");
+    int x = 0, y = 0;
+    ASSERT_EQ(sscanf(where.c_str(), "%d %d", &x, &y), 2) << where;
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->ClientToScreen(wxPoint(x, y)));
+    drainEvents();
+    sim.MouseClick();
+}
+
 TEST_F(EditorTools, browsePutsTheChosenFilesAddressIntoTheImageDialog) {
     ASSERT_TRUE(openDialog("image", "image"));
     const std::string field = "CKEDITOR.dialog.getCurrent().getValueOf('info', 'txtUrl')";
@@ -281,10 +298,21 @@ TEST_F(EditorTools, browsePutsTheChosenFilesAddressIntoTheImageDialog) {
     EXPECT_EQ(page(browse + ".getElement().isVisible()"), "true");
     page("CKEDITOR.dialog.getCurrent().setValueOf('info', 'txtUrl', 'kept.png')");
 
-    // Cancel leaves the field as it was.
-    seen->chosen.reset();
+    // The button pressed by a script, with the page's own number, shows nothing: the user
+    // pressed nothing in this view. A script that read the number could otherwise open the
+    // chooser whenever it liked.
+    seen->chosen = fs::path("/tmp/unasked.png");
     int shown = seen->choosersShown;
     page(browse + ".click()");
+    page("execHostix('ckBrows=' + myCKE._.filebrowserFn, '')");
+    ASSERT_TRUE(pageMessagesHandled());
+    EXPECT_EQ(seen->choosersShown, shown);
+    EXPECT_EQ(page(field), "kept.png");
+
+    // Cancel leaves the field as it was.
+    seen->chosen.reset();
+    shown = seen->choosersShown;
+    clickInPage(view(), page, browse + ".getElement().$");
     ASSERT_TRUE(waitUntil([&] { return seen->choosersShown > shown; }));
     ASSERT_TRUE(pageMessagesHandled());
     EXPECT_EQ(page(field), "kept.png");
@@ -301,7 +329,7 @@ TEST_F(EditorTools, browsePutsTheChosenFilesAddressIntoTheImageDialog) {
 
     // A chosen file arrives as its file address, escaped as the desktop writes it.
     seen->chosen = fs::path("/tmp/holiday pictures/Grüße #1.png");
-    page(browse + ".click()");
+    clickInPage(view(), page, browse + ".getElement().$");
     ASSERT_TRUE(pageUntil(field + " !== 'kept.png'"));
     EXPECT_EQ(page(field), "file:///tmp/holiday%20pictures/Gr%C3%BC%C3%9Fe%20%231.png");
     EXPECT_EQ(seen->choosersShown, shown + 1);

@@ -475,6 +475,23 @@ TEST(MessageChannel, onlyThePagesOwnFileBrowserCallbackGetsTheChooserAndItsAnswe
     }
 }
 
+TEST(MessageChannel, theChooserOpensOnlyRightAfterTheUserPressedSomethingInTheView) {
+    ChannelRig rig;
+    int asked = 0;
+    rig.events.ckChooseImage = [&]() -> std::optional<std::string> {
+        ++asked;
+        return "file:///tmp/a.png";
+    };
+    rig.channel.handleChanges("ckBrows=7");
+    rig.engine.userActed = false;
+    rig.channel.handleChanges("ckBrows=7");
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(rig.engine.scripts.empty());
+    rig.engine.userActed = true;
+    rig.channel.handleChanges("ckBrows=7");
+    EXPECT_EQ(asked, 1);
+}
+
 TEST(MessageChannel, theChoosersAnswerGoesBackAsAnEscapedLiteralAndCancelSendsNothing) {
     const struct {
         std::optional<std::string> chosen;

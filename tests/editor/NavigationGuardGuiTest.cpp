@@ -4,6 +4,7 @@
 // document. Clicks are real pointer events through the X server.
 
 #include "EventWait.h"
+#include "LoopbackServer.h"
 #include "PageProbe.h"
 #include "WebViewGuard.h"
 
@@ -106,13 +107,42 @@ TEST_F(NavigationGuard, refreshesScriptsDroppedAddressesAndNewWindowsGoNowhere) 
     ASSERT_TRUE(askedFor("dropped.invalid"));
     expectStillOnTheDocument();
 
-    // A document's own script opening a window.
-    ASSERT_TRUE(show("<script>window.opened = String(window.open('https://window.invalid/'))"
-                     "</script>"));
+    // A script of the program's own opening a window (a document's scripts never run here).
+    evalInPage(view, "(window.opened = String(window.open('https://window.invalid/')), 1)");
     EXPECT_EQ(evalInPage(view, "window.opened"), "null");
     expectStillOnTheDocument();
     // None of them was a link the user clicked.
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(NavigationGuard, noScriptOfTheDocumentRunsAndOnlyWhatItShowsIsFetched) {
+    LoopbackServer server;
+    const std::string at = server.address();
+    const std::string ran = "window.htmledRan=(window.htmledRan||0)+1;";
+    ASSERT_TRUE(
+        show("<img src=\"" + at + "/picture.png\"><link rel=\"stylesheet\" href=\"" + at +
+             "/style.css\"><script>" + ran + "fetch('" + at + "/fetch');print();window.open('" +
+             at + "/open')</script><img src=\"x:none\" onerror=\"" + ran + "new Image().src='" +
+             at + "/handler'\"><svg onload=\"" + ran + "\"></svg><input autofocus onfocus=\"" +
+             ran + "\"><a id=\"link\" href=\"https://link.invalid/\">link</a><iframe src=\"" + at +
+             "/frame\"></iframe><iframe srcdoc=\"<script>" +
+             "parent.htmledRan=1</script>\"></iframe><object data=\"" + at +
+             "/object\"></object><form action=\"" + at + "/form\"><button>send</button></form>"));
+    ASSERT_TRUE(
+        waitUntil([&] { return server.asked("/picture.png") && server.asked("/style.css"); }));
+    click("link");
+    ASSERT_TRUE(askedFor("link.invalid"));
+    ASSERT_TRUE(waitUntil([this] {
+        return evalInPage(view, "String([].every.call(document.images, function(i) {"
+                                "return i.complete; }))") == "true";
+    }));
+    expectStillOnTheDocument();
+    EXPECT_EQ(evalInPage(view, "String(window.htmledRan)"), "undefined");
+    for (const auto& line : server.requests())
+        EXPECT_TRUE(line.find("/picture.png") != std::string::npos ||
+                    line.find("/style.css") != std::string::npos ||
+                    line.find("/object") != std::string::npos)
+            << line;
 }
 
 TEST_F(NavigationGuard, aClickedLinkOpensInTheBrowserOnlyForWebAndMailAddresses) {

@@ -14,63 +14,71 @@ CKEDITOR.editorConfig = function( config ) {
 };
 
 /*
- * No script of a document runs in the editing frame, and nothing in it reaches the network, even
- * if some markup slips past CKEditor's filtering: the frame's document gets a content security policy before any of the document's
- * own markup, allowing only CKEditor's one loader script, which carries a fresh random nonce.
- * The frame has the page's origin, so a script there could otherwise reach the host channel.
- * The policy's meta element is marked as CKEditor's own temporary markup and never reaches
- * the document the editor reports.
+ * No script runs in CKEditor's editing frame, whatever the document's markup: CKEditor writes
+ * every document into that frame, and the frame has the page's origin, so a script there could
+ * reach the host channel and rewrite the document.
+ *
+ * CKEditor's frame bootstrap is gone (our patch of ckeditor.js does its work from this page
+ * after each write) and the patched write hands every document through htmledGuardFrame first;
+ * without this file CKEditor writes nothing at all. Two walls follow:
+ * - Before the frame's first write, a content security policy with no script source at all is
+ *   put into the frame's own document. A frame's document keeps its policies across
+ *   document.open (no new document is made), so every later write, from its first byte, is
+ *   under it, whatever the document's markup says or imitates.
+ * - Each write carries the same policy again as CKEditor's own temporary markup, which never
+ *   reaches the document the editor reports.
  */
 ( function() {
-	var proto = CKEDITOR.dom.document.prototype;
-	if ( proto.htmledGuarded ) {
+	if ( CKEDITOR.htmledGuardFrame ) {
 		return;
 	}
-	proto.htmledGuarded = true;
 
-	function newNonce() {
-		var bytes = new Uint8Array( 18 );
-		window.crypto.getRandomValues( bytes );
-		var text = '';
-		for ( var i = 0; i < bytes.length; i++ ) {
-			text += String.fromCharCode( bytes[ i ] );
+	var policy = "script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; " +
+		"worker-src 'none'; form-action 'none'; base-uri 'none'; connect-src 'none'; " +
+		"manifest-src 'none'; " +
+		// Nothing from the network either: a document's remote pictures, fonts and style
+		// sheets would tell their server that the document was opened, and by whom.
+		"img-src file: data: blob:; media-src file: data: blob:; font-src file: data:; " +
+		"style-src 'unsafe-inline' file: data:";
+
+	var guarded = new WeakSet();
+
+	function installPolicy( doc ) {
+		var head = doc.head;
+		if ( !head ) {
+			head = doc.createElement( 'head' );
+			doc.documentElement.insertBefore( head, doc.documentElement.firstChild );
 		}
-		return window.btoa( text );
+		var meta = doc.createElement( 'meta' );
+		meta.httpEquiv = 'Content-Security-Policy';
+		meta.content = policy;
+		head.appendChild( meta );
+		// The policy must be in force before anything is written: a script of our own that
+		// runs here means it is not, and then no document goes into this frame.
+		var probe = doc.createElement( 'script' );
+		probe.textContent = 'window.htmledUnguarded = true;';
+		head.appendChild( probe );
+		var ran = doc.defaultView && doc.defaultView.htmledUnguarded === true;
+		head.removeChild( probe );
+		if ( ran ) {
+			throw new Error( 'The editing frame does not take a content security policy.' );
+		}
 	}
 
-	// A frame's document keeps the policies of every earlier write (document.open starts no
-	// new document), so each frame document keeps its first nonce.
-	var nonces = new WeakMap();
+	// Only the engine's own white space: any other character before <head> starts the body,
+	// where a policy is not read.
+	var headStart = /^([\t\n\f\r ]*(?:<!DOCTYPE[^>]*>)?[\t\n\f\r ]*<html\b[^>]*>[\t\n\f\r ]*<head\b[^>]*>)/i;
 
-	function guarded( doc, html ) {
-		var nonce = nonces.get( doc );
-		if ( !nonce ) {
-			nonce = newNonce();
-			nonces.set( doc, nonce );
+	CKEDITOR.htmledGuardFrame = function( document, html ) {
+		var doc = document.$;
+		if ( !guarded.has( doc ) ) {
+			installPolicy( doc );
+			guarded.add( doc );
 		}
-		var policy = '<meta http-equiv="Content-Security-Policy" data-cke-temp="1" content="' +
-			"script-src 'nonce-" + nonce + "'; object-src 'none'; frame-src 'none'; child-src 'none'; " +
-			"worker-src 'none'; form-action 'none'; base-uri 'none'; connect-src 'none'; " +
-			// Nothing from the network either: a document's remote pictures, fonts and style
-			// sheets would tell their server that the document was opened, and by whom.
-			"img-src file: data: blob:; media-src file: data: blob:; font-src file: data:; " +
-			"style-src 'unsafe-inline' file: data:" + '">';
-		html = html.replace( '<script id="cke_actscrpt"', '<script nonce="' + nonce + '" id="cke_actscrpt"' );
-		// Right after <head> when the document starts with <html><head>, as CKEditor writes it;
-		// otherwise first of all, where the engine puts it into an implied head.
-		var start = /^(\s*(?:<!DOCTYPE[^>]*>)?\s*(?:<html\b[^>]*>\s*<head\b[^>]*>)?)/i.exec( html )[ 1 ];
-		if ( !/<head\b/i.test( start ) ) {
-			start = /^(\s*(?:<!DOCTYPE[^>]*>)?)/i.exec( html )[ 1 ];
-		}
-		return start + policy + html.substring( start.length );
-	}
-
-	var write = proto.write;
-	proto.write = function( html ) {
-		// Only the editing frame's document carries CKEditor's loader script.
-		if ( typeof html === 'string' && html.indexOf( '<script id="cke_actscrpt"' ) !== -1 ) {
-			html = guarded( this.$, html );
-		}
-		return write.call( this, html );
+		var meta = '<meta http-equiv="Content-Security-Policy" data-cke-temp="1" content="' +
+			policy + '">';
+		var start = headStart.exec( html );
+		var at = start ? start[ 1 ].length : 0;
+		return html.substring( 0, at ) + meta + html.substring( at );
 	};
 } )();

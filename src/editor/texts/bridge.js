@@ -1,5 +1,8 @@
-// The host bridge, injected before any script of the page runs. Only the page itself talks to
-// the host: CKEditor's editing frame and frames inside a document get no bridge.
+// The host bridge, injected before any script of the page runs, into the page's top frame only
+// and in a script world of the program's own. The engine's message handler exists in that
+// world alone, so no script of any page or frame can reach it; the page's own scripts hand
+// their messages over with window.postMessage, and only a message whose source is the top
+// page itself is taken. A frame's message names that frame as its source and is dropped.
 //
 // The bridge also keeps what reaches the host bounded, whoever calls it. Messages wait here
 // and go out together on a later task: of the kinds that only report the page's state, the
@@ -14,6 +17,7 @@
 	var handler = window.webkit.messageHandlers.%handler%;
 	var post = handler.postMessage.bind(handler);
 	var limit = %limit%;
+	var mark = '%mark%';
 	var latestOnly = {
 		'ckResiz': true,
 		'ckData=': true,
@@ -52,8 +56,8 @@
 		setTimeout(flush, wait);
 	}
 
-	window.executeInHostix = function(name, data) {
-		var message = String(name);
+	function take(name) {
+		var message = name;
 		if (message.length > limit) {
 			message = 'ckLimit';
 		}
@@ -66,10 +70,18 @@
 				}
 			}
 		} else if (waiting.length >= maxWaiting) {
-			return '';
+			return;
 		}
 		waiting.push(message);
 		schedule();
-		return '';
-	};
+	}
+
+	window.addEventListener('message', function(event) {
+		if (event.source !== window || typeof event.data !== 'string' ||
+			event.data.substring(0, mark.length) !== mark) {
+			return;
+		}
+		event.stopImmediatePropagation();
+		take(event.data.substring(mark.length));
+	}, true);
 })();
