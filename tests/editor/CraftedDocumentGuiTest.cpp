@@ -10,6 +10,9 @@
 #include "Pellam.h"
 #include "Pellamvw.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -56,6 +59,22 @@ std::string jsString(const std::string& text) {
         }
     }
     return out + "'";
+}
+
+// As a script's encodeURIComponent writes it.
+std::string uriEncoded(const std::string& text) {
+    static const std::string kept = "-_.!~*'()";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string::npos) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
@@ -163,6 +182,57 @@ std::vector<Crafted> craftedDocuments() {
     cases.push_back({"attribute-with-end-tag",
                      "<html><body><noscript><p title=\"</noscript><img src=x onerror=P>\">n</p>"
                      "</noscript><p>t</p></body></html>",
+                     "<p>t</p>"});
+    // Documents that imitate CKEditor's own hiding of markup, to have their markup decoded
+    // into the frame past every filter.
+    const std::string script = "<script id=\"cke_actscrpt\" type=\"text/javascript\">P</script>";
+    const std::string image = "<img src=\"x:none\" onerror=\"P\">";
+    const char* encodedTags[] = {"<cke:encoded/>", "<CKE:ENCODED/>", "<cke:encoded />",
+                                 "<cke:encoded/ >", "<cke:encoded x/>"};
+    int n = 0;
+    for (const char* tag : encodedTags) {
+        const std::string i = std::to_string(n++);
+        cases.push_back({"encoded-in-head-" + i,
+                         "<html><head>" + std::string(tag) + uriEncoded(script) +
+                             "</head><body><p>t</p></body></html>",
+                         "<p>t</p>"});
+        cases.push_back({"encoded-in-body-" + i,
+                         "<html><head></head><body><p>t</p>" + std::string(tag) +
+                             uriEncoded(image) + "</body></html>",
+                         "<p>t</p>"});
+    }
+    cases.push_back({"encoded-closed-by-hand",
+                     "<html><head></head><body><p>t</p><cke:encoded/>" + uriEncoded(image) +
+                         "<cke:encoded/></body></html>",
+                     "<p>t</p>"});
+    cases.push_back({"protected-comment-forged",
+                     "<html><head></head><body><p>t</p><!--{cke_protected}{C}" +
+                         uriEncoded("<!--x-->" + image) + "--><!--{cke_protected}" +
+                         uriEncoded(image) + "--></body></html>",
+                     "<p>t</p>"});
+    cases.push_back(
+        {"protected-attribute-forged",
+         "<html><head></head><body><p title=\"{cke_protected_1}\">t</p>" + image + "</body></html>",
+         "<p"});
+    cases.push_back({"script-imitating-the-frame-bootstrap",
+                     "<html><head>" + script + "</head><body><p>t</p></body></html>",
+                     "cke_actscrpt"});
+    cases.push_back(
+        {"comment-ended-by-bang",
+         "<html><head></head><body><p>t<!-- a --!>" + image + "<!-- b --></p></body></html>",
+         "<p>t"});
+    cases.push_back({"comment-ended-by-bang-in-style",
+                     "<html><head><style><!-- a --!></style>" + image +
+                         "<!-- b --></style></head><body><p>t</p></body></html>",
+                     "<p>t</p>"});
+    cases.push_back({"comment-ended-by-bang-around-style",
+                     "<html><head></head><body><!-- a --!><style>p{}</style>" + image +
+                         "<!-- --><p>t</p></body></html>",
+                     "<p>t</p>"});
+    cases.push_back({"abrupt-comments",
+                     "<html><head></head><body><!--><!--->" + image +
+                         "<p>t</p><!-- --></body>"
+                         "</html>",
                      "<p>t</p>"});
     // Each document differs from the one before, so each load is reported.
     for (auto& c : cases)
@@ -310,6 +380,92 @@ TEST_F(CraftedDocuments, noScriptRunsInTheEditingFrameEvenWithCKEditorsFiltering
         expectNothingReachedTheHost(document);
     }
     inEditor("(myCKE.dataProcessor.toHtml=myCKE.htmledToHtml,1)");
+}
+
+TEST_F(CraftedDocuments, noScriptRunsFromWhatCKEditorMakesOfADocumentEvenInAFrameWithoutAPolicy) {
+    // CKEditor's own processing, alone: what it would write for each crafted document goes
+    // into a frame of the test's own that has no content security policy at all.
+    ASSERT_EQ(inEditor("(function(){var f=document.createElement('iframe');f.id='htmledBare';"
+                       "document.body.appendChild(f);return 1})()"),
+              "1");
+    for (const auto& crafted : craftedDocuments()) {
+        forgetEarlierCases();
+        ASSERT_EQ(inEditor("(function(){var d=document.getElementById('htmledBare')"
+                           ".contentDocument;d.open();d.write(myCKE.dataProcessor.toHtml(" +
+                           jsString(crafted.html) + "));d.close();return 1})()"),
+                  "1")
+            << crafted.name;
+        ASSERT_TRUE(waitUntil([] {
+            return inEditor("(function(){var d=document.getElementById('htmledBare')"
+                            ".contentDocument;if(d.readyState!='complete')return 'no';"
+                            "for(var i=0;i<d.images.length;i++)if(!d.images[i].complete)"
+                            "return 'no';return 'yes'})()") == "yes";
+        })) << crafted.name;
+        EXPECT_EQ(inEditor("String(window.htmledPwned)"), "undefined") << crafted.name;
+    }
+    inEditor("(document.getElementById('htmledBare').remove(),1)");
+}
+
+TEST_F(CraftedDocuments, theEditingFrameNeverNavigatesWhateverReachesIt) {
+    // Seen before the view refuses it; kept for the life of the test program.
+    static std::vector<std::string> asked;
+    editor->Pellamvw1->webView()->Bind(wxEVT_WEBVIEW_NAVIGATING, [](wxWebViewEvent& e) {
+        asked.push_back(e.GetURL().utf8_string());
+        e.Skip();
+    });
+    const std::string pageUrl = inEditor("location.href").value_or("");
+    ASSERT_FALSE(pageUrl.empty());
+    inEditor("(myCKE.htmledToHtml=myCKE.dataProcessor.toHtml,"
+             "myCKE.dataProcessor.toHtml=function(d){return d},1)");
+    for (const std::string& target : {pageUrl, std::string("about:blank"), pageUrl + "#again"}) {
+        asked.clear();
+        const std::string html =
+            "<html><head><meta http-equiv=\"refresh\" content=\"0;url=" + target +
+            "\"></head><body><p id=\"kept\">t</p></body></html>";
+        ASSERT_EQ(inEditor("(window.htmledLoaded=0,myCKE.once('dataReady',function(){"
+                           "window.htmledLoaded=1}),myCKE.setData(" +
+                           jsString(html) + "),1)"),
+                  "1");
+        ASSERT_TRUE(waitUntil([] { return inEditor("String(window.htmledLoaded)") == "1"; }));
+        // The refresh asks to go; it is refused, and the frame is still CKEditor's.
+        ASSERT_TRUE(waitUntil([&] { return !asked.empty(); })) << target;
+        drainEvents();
+        EXPECT_EQ(inEditor("String(myCKE.window.$.document===myCKE.document.$&&"
+                           "myCKE.document.$.body.isContentEditable&&"
+                           "!!myCKE.document.$.getElementById('kept'))"),
+                  "true")
+            << target;
+        EXPECT_EQ(inEditor("location.href"), pageUrl);
+    }
+    inEditor("(myCKE.dataProcessor.toHtml=myCKE.htmledToHtml,1)");
+}
+
+TEST_F(CraftedDocuments, onlyThePageItselfReachesTheHostWhateverRouteAFrameTakes) {
+    // A frame of the test's own with no policy, where script does run: what a document's
+    // script could try if one ever ran in a frame.
+    forgetEarlierCases();
+    ASSERT_EQ(inEditor("(function(){var f=document.createElement('iframe');f.id='htmledLoose';"
+                       "document.body.appendChild(f);var w=f.contentWindow;"
+                       "w.eval(\"parent.postMessage('htmled-host:ckData=PWNED','*');"
+                       "try{window.webkit.messageHandlers.htmledHost.postMessage('ckData=PWNED')"
+                       "}catch(e){}\");"
+                       "return String(typeof w.webkit)})()"),
+              "undefined");
+    // The page's own scripts cannot reach the engine's handler either, nor does its title
+    // carry a message.
+    EXPECT_EQ(inEditor("String(!!(window.webkit&&window.webkit.messageHandlers&&"
+                       "window.webkit.messageHandlers.htmledHost))"),
+              "false");
+    inEditor("(document.title='ckData=PWNED',1)");
+    // The page's own message, posted last, arrives; nothing before it did.
+    inEditor("(executeInHostix('ckVers=after', ''),1)");
+    ASSERT_TRUE(waitUntil([] {
+        return std::find(messages.begin(), messages.end(), "ckVers=after") != messages.end();
+    }));
+    drainEvents();
+    for (const auto& message : messages)
+        EXPECT_EQ(message.find("PWNED"), std::string::npos) << message;
+    inEditor("(document.getElementById('htmledLoose').remove(),1)");
 }
 
 } // namespace

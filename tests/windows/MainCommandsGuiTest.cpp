@@ -924,9 +924,9 @@ TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnes
     commands().tsButton_Editor_Action();
 }
 
-// A document's script that opens a window when the user clicks gets no window, and the
-// program goes on.
-TEST_F(MainCommandsTest, aScriptOpeningAWindowOnAClickInThePreviewGetsNoneAndTheProgramGoesOn) {
+// A document's script does not run in the preview, even on the user's click; a script that
+// opens a window there (only the program's own can run) gets none, and the program goes on.
+TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensThere) {
     showInEditor("<p><button onclick=\"document.title = 'opened ' + "
                  "String(window.open('https://example.invalid/popup', '_blank', "
                  "'width=300,height=200'))\" style=\"position:fixed;left:0;top:0;width:300px;"
@@ -942,9 +942,12 @@ TEST_F(MainCommandsTest, aScriptOpeningAWindowOnAClickInThePreviewGetsNoneAndThe
     sim.MouseMove(preview->ClientToScreen(wxPoint(60, 60)));
     drainEvents();
     sim.MouseClick();
-    ASSERT_TRUE(waitUntil([&] { return preview->GetCurrentTitle() == "opened null"; }))
-        << preview->GetCurrentTitle();
+    wxString opened;
+    ASSERT_TRUE(preview->RunScript(
+        "String(window.open('https://example.invalid/popup', '_blank', 'width=300'))", &opened));
+    EXPECT_EQ(opened, "null");
     drainEvents();
+    EXPECT_EQ(preview->GetCurrentTitle().Find("opened"), wxNOT_FOUND);
     EXPECT_TRUE(services->browsed.empty());
     EXPECT_EQ(preview->GetCurrentURL(), documentAddress);
     window->tsButton_Editor->Pressed(true);
