@@ -59,6 +59,11 @@ void MessageChannel::insertText(const std::string& text) {
     send("myCKE.insertText('" + EditorText::jsStringBody(text) + "');");
 }
 
+void MessageChannel::setBase(const std::string& address) {
+    base_ = address;
+    send("htmledSetBase('" + EditorText::jsStringBody(address) + "');");
+}
+
 void MessageChannel::loadHTML(const std::string& html, bool scroll) {
     if (html.empty())
         return;
@@ -286,6 +291,9 @@ void MessageChannel::takeChunk(std::string_view message) {
 void MessageChannel::forgetPage() {
     browseCallback_.clear();
     ++page_;
+    // Before the new page makes its editor, which writes the document into the frame.
+    if (!base_.empty())
+        send("htmledSetBase('" + EditorText::jsStringBody(base_) + "');");
 }
 
 void MessageChannel::takeBrowse(std::string_view message) {

@@ -125,6 +125,10 @@ public:
 
     /// The incomplete marker put in front of a chunked document whose count did not match.
     static constexpr std::string_view incompleteMarker = "<p>*Pellam chunks incomplete*</p>";
+    /// Where the page resolves the document's relative references from the next write of
+    /// its editing frame on; the page applies it to the document it shows as well, and a new
+    /// page is told it before it makes its editor.
+    void setBase(const std::string& address);
     /// The name of the script message handler the page's bridge posts to. It exists only in
     /// the script world of that name, where nothing but the bridge runs.
     static constexpr std::string_view messageHandlerName = "htmledHost";
@@ -201,6 +205,8 @@ private:
 
     // The page's file-browser callback number, as its first "ckBrows=" named it.
     std::string browseCallback_;
+    // The folder address the document resolves against; empty: none.
+    std::string base_;
     // The image chooser is open (it runs a nested event loop).
     bool browsing_ = false;
     // Counts forgetPage, so an answer is never given to a page that did not ask.

@@ -1,5 +1,7 @@
 #include "Pellam.h"
 
+#include "DocumentAddress.h"
+
 #include "Pellamvw.h"
 #include "WebViewGuard.h"
 
@@ -201,12 +203,21 @@ std::optional<std::filesystem::path> Pellam::showImageDialog() {
     return std::filesystem::path(std::string(dialog.GetPath().fn_str()));
 }
 
+void Pellam::setDocumentFile(const std::optional<std::filesystem::path>& file) {
+    documentFile_ = file;
+    Pellamvw1->setBase(file ? DocumentAddress::baseOf(*file) : std::string());
+}
+
 std::optional<std::string> Pellam::Pellamvw1_ckChooseImage() {
     if (!chooseImageFile)
         return std::nullopt;
     const auto file = chooseImageFile();
     if (!file || !file->is_absolute())
         return std::nullopt;
+    // As the saved page will name it: beside the document's own file, relative to it, so the
+    // page shows the picture wherever the folder goes.
+    if (documentFile_)
+        return DocumentAddress::relativeReference(*documentFile_, *file);
     // GLib writes the address as the desktop does: spaces, "#" and non-ASCII bytes escaped.
     gchar* uri = g_filename_to_uri(file->c_str(), nullptr, nullptr);
     if (!uri)
@@ -251,7 +262,7 @@ void Pellam::printCurrent() {
     // A page given to a view still on its first load could be overtaken by that load; the
     // print page follows once it is done.
     if (!printViewStarting_)
-        showDocument(*htmlPrint, rawHTML);
+        showDocument(*htmlPrint, rawHTML, documentFile_);
 }
 
 void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
@@ -261,7 +272,7 @@ void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
     if (printViewStarting_) {
         printViewStarting_ = false;
         for (int i = 0; i < printsPending_; ++i)
-            showDocument(*htmlPrint, rawHTML);
+            showDocument(*htmlPrint, rawHTML, documentFile_);
         return;
     }
     if (printsPending_ == 0)

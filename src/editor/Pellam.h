@@ -42,6 +42,12 @@ public:
     /// The document as the editor last reported it; writing it does not change the editor.
     std::string rawHTML;
 
+    /// The file the document was read from or last saved to; nothing for a document from the
+    /// clipboard or a new one. Its folder is where the editor, the preview and the printout
+    /// resolve the document's relative pictures, style sheets and fonts, and pictures chosen
+    /// with Browse are named relative to it. Changing it updates what the editor shows.
+    const std::optional<std::filesystem::path>& documentFile() const { return documentFile_; }
+    void setDocumentFile(const std::optional<std::filesystem::path>& file);
     /// CKEditor's version from the last ready report; empty before the first one.
     std::string ckVersion() const;
     /// Writing the version has no effect.
@@ -124,4 +130,5 @@ private:
     // Ticks while anything waits: the busy cursor and the time limits.
     wxTimer watch_;
     bool busy_ = false;
+    std::optional<std::filesystem::path> documentFile_;
 };

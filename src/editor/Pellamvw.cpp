@@ -38,6 +38,8 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     webkit_web_view_set_background_color(nativeView(web_), &rgba);
 
     SpellChecking::enable(webkit_web_view_get_context(nativeView(web_)));
+    // The document's own pictures, style sheets and fonts come through the program's scheme.
+    serveDocumentFiles(*web_);
 
     patchCK();
 

@@ -46,6 +46,9 @@ public:
     void loadHTML(const std::string& html, bool scrollWhenReady) {
         channel_.loadHTML(html, scrollWhenReady);
     }
+    /// Where the document's relative references resolve from now on (a folder address of
+    /// the program's scheme); empty: nowhere.
+    void setBase(const std::string& address) { channel_.setBase(address); }
     void scrollBottom() { channel_.scrollBottom(); }
     void scrollTop() { channel_.scrollTop(); }
     /// Runs an empty script; it has no effect in the page.

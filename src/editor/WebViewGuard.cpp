@@ -1,8 +1,11 @@
 #include "WebViewGuard.h"
 
+#include "DocumentAddress.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 #include <wx/webview.h>
 
@@ -23,9 +26,98 @@ GObject* ephemeralContextConstructor(GType type, guint count, GObjectConstructPa
     return stockContextConstructor(type, count, params);
 }
 
-bool isDocumentLoad(const char* uri) {
-    return g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0 ||
-           g_strcmp0(uri, documentAddress) == 0;
+// What showDocument gave a view: the document, its address, and how many of the loads it
+// asked for the view has still to go to (a newer show may overtake an older one's load).
+struct ShownDocument {
+    std::string address;
+    std::string html;
+    int loads = 0;
+};
+constexpr const char* shownKey = "htmled-shown-document";
+
+ShownDocument* shownIn(WebKitWebView* view) {
+    return view ? static_cast<ShownDocument*>(g_object_get_data(G_OBJECT(view), shownKey))
+                : nullptr;
+}
+
+bool isDocumentLoad(WebKitWebView* view, const char* uri) {
+    if (g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0)
+        return true;
+    // The document's own address, once for each time it is shown: a refresh to it would
+    // otherwise show it again and again.
+    ShownDocument* shown = shownIn(view);
+    if (shown && shown->loads > 0 && uri && shown->address == uri) {
+        --shown->loads;
+        return true;
+    }
+    return false;
+}
+
+// No script of the document runs, even if some engine setting let its markup through, and it
+// sends nothing of its own (fetches, pings, beacons, sockets); what it shows still loads.
+constexpr const char* documentPolicy =
+    "script-src 'none'; connect-src 'none'; worker-src 'none'; manifest-src 'none'; "
+    "form-action 'none'; frame-src 'none'; child-src 'none'";
+
+void answer(WebKitURISchemeRequest* request, GInputStream* stream, gint64 size,
+            const char* type, bool withPolicy) {
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+    webkit_uri_scheme_response_set_content_type(response, type);
+    if (withPolicy) {
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Content-Security-Policy", documentPolicy);
+        webkit_uri_scheme_response_set_http_headers(response, headers);
+    }
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
+void refuse(WebKitURISchemeRequest* request) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not shown");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+// Answers the views' requests under the program's scheme: the document itself from memory, and
+// from disk only a regular file of a type that a page shows. A folder, a device, a pipe or a
+// file of any other type is never read.
+void onDocumentRequest(WebKitURISchemeRequest* request, gpointer) {
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    ShownDocument* shown = shownIn(webkit_uri_scheme_request_get_web_view(request));
+    if (shown && uri && shown->address == uri) {
+        GBytes* bytes = g_bytes_new(shown->html.data(), shown->html.size());
+        GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+        answer(request, stream, static_cast<gint64>(shown->html.size()),
+               "text/html; charset=utf-8", true);
+        g_object_unref(stream);
+        g_bytes_unref(bytes);
+        return;
+    }
+    const auto path = DocumentAddress::fileOf(uri ? uri : "");
+    if (!path)
+        return refuse(request);
+    GFile* file = g_file_new_for_path(path->c_str());
+    GFileInfo* info = g_file_query_info(
+        file, G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE
+              "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    gchar* mime = nullptr;
+    if (info && g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR &&
+        g_file_info_get_content_type(info))
+        mime = g_content_type_get_mime_type(g_file_info_get_content_type(info));
+    GFileInputStream* stream = nullptr;
+    if (mime && DocumentAddress::isShownType(mime))
+        stream = g_file_read(file, nullptr, nullptr);
+    if (stream)
+        answer(request, G_INPUT_STREAM(stream), g_file_info_get_size(info), mime, false);
+    else
+        refuse(request);
+    if (stream)
+        g_object_unref(stream);
+    g_free(mime);
+    if (info)
+        g_object_unref(info);
+    g_object_unref(file);
 }
 
 // A script's window.open during a click makes the engine ask for a new view, and on the way
@@ -48,14 +140,14 @@ void refuseScriptWindows(WebKitWebView* native) {
 
 using LinkHandler = std::function<void(const std::string&)>;
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
         return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (isDocumentLoad(uri))
+    if (isDocumentLoad(view, uri))
         return FALSE;
     webkit_policy_decision_ignore(decision);
     const auto& openLink = *static_cast<LinkHandler*>(data);
@@ -92,18 +184,33 @@ bool opensInBrowser(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
-void showDocument(wxWebView& view, const std::string& html) {
+void serveDocumentFiles(wxWebView& view) {
     auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
     WebKitWebContext* context = webkit_web_view_get_context(native);
     // Once per context; the mark outlives nothing the context does not.
     static const char* const registered = "htmled-document-scheme-registered";
-    if (!g_object_get_data(G_OBJECT(context), registered)) {
-        const std::string scheme(documentAddress, std::string_view(documentAddress).find(':'));
-        webkit_security_manager_register_uri_scheme_as_local(
-            webkit_web_context_get_security_manager(context), scheme.c_str());
-        g_object_set_data(G_OBJECT(context), registered, GINT_TO_POINTER(1));
-    }
-    view.SetPage(wxString::FromUTF8(html), documentAddress);
+    if (g_object_get_data(G_OBJECT(context), registered))
+        return;
+    const std::string scheme(DocumentAddress::scheme);
+    // Local, so that a document may also show pictures by their file:// address.
+    webkit_security_manager_register_uri_scheme_as_local(
+        webkit_web_context_get_security_manager(context), scheme.c_str());
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &onDocumentRequest, nullptr,
+                                           nullptr);
+    g_object_set_data(G_OBJECT(context), registered, GINT_TO_POINTER(1));
+}
+
+void showDocument(wxWebView& view, const std::string& html,
+                  const std::optional<std::filesystem::path>& file) {
+    serveDocumentFiles(view);
+    auto* native = WEBKIT_WEB_VIEW(view.GetNativeBackend());
+    const ShownDocument* before = shownIn(native);
+    const std::string address = DocumentAddress::ofDocument(file);
+    const int loads = before && before->address == address ? before->loads + 1 : 1;
+    auto* shown = new ShownDocument{address, html, loads};
+    g_object_set_data_full(G_OBJECT(native), shownKey, shown,
+                           [](gpointer data) { delete static_cast<ShownDocument*>(data); });
+    webkit_web_view_load_uri(native, shown->address.c_str());
 }
 
 void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink) {

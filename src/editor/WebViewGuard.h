@@ -14,11 +14,15 @@
 // new windows, whether asked for by a link or by a script's window.open. A link the user clicks
 // goes to `openLink` instead when its address is http, https or mailto.
 //
-// showDocument loads a document's HTML as a browser shows the same text: images and other
-// resources given by an absolute file:// address load, while relative references resolve
-// against nothing, since the document has no folder.
+// showDocument shows a document's HTML as a browser opening its file shows it: at the file's
+// own address under the program's scheme (DocumentAddress), so its relative pictures, style
+// sheets and fonts load, and nothing else of the disk can be read; a document without a file
+// resolves nothing. The document comes with a content security policy that lets no script of it
+// run and lets it connect nowhere.
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 class wxWebView;
@@ -28,12 +32,14 @@ void useEphemeralWebData();
 /// Whether a clicked link's address may go to the desktop's browser.
 bool opensInBrowser(const std::string& url);
 
-/// The address of a document given to showDocument: a scheme of the program's own, marked as
-/// local so its documents may show local files, with no path for a relative reference to
-/// resolve against.
-inline constexpr const char* documentAddress = "htmled-document:";
+/// Shows `html` in the view, as the document read from or saved to `file` when there is one.
+void showDocument(wxWebView& view, const std::string& html,
+                  const std::optional<std::filesystem::path>& file);
 
-void showDocument(wxWebView& view, const std::string& html);
+/// Lets the web views of `view`'s process read what documents show through the program's
+/// scheme. showDocument does it; an editor view whose documents resolve against the scheme
+/// does it before its first page.
+void serveDocumentFiles(wxWebView& view);
 
 void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)> openLink);
 

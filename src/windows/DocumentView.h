@@ -4,6 +4,7 @@
 // the command buttons' enabled state and where a button's menu opens. The main window
 // answers through an adapter; tests answer with a fake, without a window or CKEditor.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,8 +28,12 @@ public:
     virtual void requestDocument(std::function<void(std::optional<std::string>)> done) = 0;
     /// Shows the view's page and releases the other view's button.
     virtual void showView(View view) = 0;
-    /// Loads `html` into the preview, with no base folder.
+    /// Loads `html` into the preview, resolving its references as the editor does.
     virtual void showInPreview(const std::string& html) = 0;
+    /// The file the document was read from or saved to (nothing for a document from the
+    /// clipboard or a new one): the editor, the preview and the printout show the document's
+    /// relative pictures, style sheets and fonts from beside it.
+    virtual void setDocumentFile(const std::optional<std::filesystem::path>& file) = 0;
     /// Prints the preview's page with the platform's print dialog.
     virtual void printPreview() = 0;
     virtual void enableCommands(bool print, bool clear) = 0;

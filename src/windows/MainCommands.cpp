@@ -27,6 +27,17 @@ std::optional<std::string> MainCommands::runButtonMenu(DocumentView::MenuButton 
     return chosen;
 }
 
+namespace {
+
+// Where the document resolves its references from: the file's folder wherever the program runs.
+std::filesystem::path absolutePath(const std::filesystem::path& file) {
+    std::error_code failed;
+    std::filesystem::path path = std::filesystem::absolute(file, failed);
+    return failed ? file : path;
+}
+
+} // namespace
+
 void MainCommands::tsButton_Open_Action() {
     const auto chosen = runButtonMenu(DocumentView::MenuButton::Open, openMenu);
     if (!chosen)
@@ -35,7 +46,10 @@ void MainCommands::tsButton_Open_Action() {
         openFromFile();
     } else if (*chosen == "From Clipboard") {
         if (auto text = services_->clipboardText())
-            whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] { loadClean(text); });
+            whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] {
+                view_.setDocumentFile(std::nullopt);
+                loadClean(text);
+            });
     }
 }
 
@@ -64,9 +78,10 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         return;
     }
     // Asked only now, when there is something to replace the document with.
-    whenChangesAreSafe(Intent::Open, [this, name = file.filename().string(),
+    whenChangesAreSafe(Intent::Open, [this, file = absolutePath(file),
                                       text = std::move(read.text), message = std::move(message)] {
-        view_.setFileName(name);
+        view_.setFileName(file.filename().string());
+        view_.setDocumentFile(file);
         loadClean(text);
         if (!message.empty())
             services_->showMessage(message);
@@ -106,12 +121,17 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
     state_.markClean(document);
     if (!state_.modified())
         dropDraft();
+    // A copy saved elsewhere shows what that copy will show in a browser.
+    view_.setDocumentFile(absolutePath(*file));
     done(true);
 }
 
 void MainCommands::tsButton_Clear_Action() {
     // One space, because an empty text leaves the editor's document as it is.
-    whenChangesAreSafe(Intent::Clear, [this] { loadClean(" "); });
+    whenChangesAreSafe(Intent::Clear, [this] {
+        view_.setDocumentFile(std::nullopt);
+        loadClean(" ");
+    });
 }
 
 void MainCommands::loadClean(const std::string& html) {

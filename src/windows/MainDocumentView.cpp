@@ -27,7 +27,11 @@ void MainDocumentView::showView(View view) {
 
 void MainDocumentView::showInPreview(const std::string& html) {
     window_.ensurePreviewView();
-    showDocument(*window_.HTMLViewer1, html);
+    showDocument(*window_.HTMLViewer1, html, window_.Pellam1->documentFile());
+}
+
+void MainDocumentView::setDocumentFile(const std::optional<std::filesystem::path>& file) {
+    window_.Pellam1->setDocumentFile(file);
 }
 
 void MainDocumentView::printPreview() {

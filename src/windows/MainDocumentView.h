@@ -16,6 +16,7 @@ public:
     void requestDocument(std::function<void(std::optional<std::string>)> done) override;
     void showView(View view) override;
     void showInPreview(const std::string& html) override;
+    void setDocumentFile(const std::optional<std::filesystem::path>& file) override;
     void printPreview() override;
     void enableCommands(bool print, bool clear) override;
     ScreenPoint menuPosition(MenuButton button) override;

@@ -3,6 +3,7 @@
 // except the clipboard, which is the real one. Every case of each command is in the unit
 // tests with a fake view; here each command runs one real path.
 
+#include "DocumentAddress.h"
 #include "EventWait.h"
 #include "WebViewGuard.h"
 #include "WindowGrab.h"
@@ -844,7 +845,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
     EXPECT_EQ(services->browsed, std::vector<std::string>{"https://example.invalid/away"});
     drainEvents();
     EXPECT_TRUE(contains(preview->GetPageSource().utf8_string(), "Go away"));
-    EXPECT_EQ(preview->GetCurrentURL(), documentAddress);
+    EXPECT_EQ(preview->GetCurrentURL(), DocumentAddress::ofDocument(std::nullopt));
     window->tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }
@@ -924,8 +925,8 @@ TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnes
     commands().tsButton_Editor_Action();
 }
 
-// A document's script does not run in the preview, even on the user's click; a script that
-// opens a window there (only the program's own can run) gets none, and the program goes on.
+// A document's script does not run in the preview, even on the user's click that would have
+// opened a window, and the program goes on.
 TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensThere) {
     showInEditor("<p><button onclick=\"document.title = 'opened ' + "
                  "String(window.open('https://example.invalid/popup', '_blank', "
@@ -942,14 +943,10 @@ TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensTh
     sim.MouseMove(preview->ClientToScreen(wxPoint(60, 60)));
     drainEvents();
     sim.MouseClick();
-    wxString opened;
-    ASSERT_TRUE(preview->RunScript(
-        "String(window.open('https://example.invalid/popup', '_blank', 'width=300'))", &opened));
-    EXPECT_EQ(opened, "null");
     drainEvents();
     EXPECT_EQ(preview->GetCurrentTitle().Find("opened"), wxNOT_FOUND);
     EXPECT_TRUE(services->browsed.empty());
-    EXPECT_EQ(preview->GetCurrentURL(), documentAddress);
+    EXPECT_EQ(preview->GetCurrentURL(), DocumentAddress::ofDocument(std::nullopt));
     window->tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }

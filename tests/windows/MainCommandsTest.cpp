@@ -48,6 +48,8 @@ public:
         calls.push_back(view == View::Editor ? "show editor" : "show preview");
     }
     void showInPreview(const std::string& html) override { calls.push_back("preview " + html); }
+    std::optional<fs::path> file;
+    void setDocumentFile(const std::optional<fs::path>& f) override { file = f; }
     void printPreview() override { calls.push_back("print"); }
     void enableCommands(bool print, bool clear) override {
         calls.push_back(std::string("print ") + (print ? "on" : "off") + ", clear " +

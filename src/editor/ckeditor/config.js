@@ -33,13 +33,16 @@ CKEDITOR.editorConfig = function( config ) {
 		return;
 	}
 
+	// A document's relative pictures, style sheets and fonts come through the program's own
+	// scheme, which reads from disk only files of the kinds a page shows, beside the document.
+	var local = 'file: htmled-document: data:';
 	var policy = "script-src 'none'; object-src 'none'; frame-src 'none'; child-src 'none'; " +
-		"worker-src 'none'; form-action 'none'; base-uri 'none'; connect-src 'none'; " +
+		"worker-src 'none'; form-action 'none'; base-uri htmled-document:; connect-src 'none'; " +
 		"manifest-src 'none'; " +
 		// Nothing from the network either: a document's remote pictures, fonts and style
 		// sheets would tell their server that the document was opened, and by whom.
-		"img-src file: data: blob:; media-src file: data: blob:; font-src file: data:; " +
-		"style-src 'unsafe-inline' file: data:";
+		'img-src ' + local + ' blob:; media-src ' + local + ' blob:; font-src ' + local + '; ' +
+		"style-src 'unsafe-inline' " + local;
 
 	var guarded = new WeakSet();
 
@@ -69,14 +72,48 @@ CKEDITOR.editorConfig = function( config ) {
 	// where a policy is not read.
 	var headStart = /^([\t\n\f\r ]*(?:<!DOCTYPE[^>]*>)?[\t\n\f\r ]*<html\b[^>]*>[\t\n\f\r ]*<head\b[^>]*>)/i;
 
+	function attributeText( text ) {
+		return String( text ).replace( /&/g, '&amp;' ).replace( /"/g, '&quot;' ).replace( /</g, '&lt;' );
+	}
+
+	// What the document resolves against, as a browser opening its file would: its own <base>
+	// (the first one's address, relative to the document's folder), else the document's
+	// folder. Nothing for a document without a file.
+	CKEDITOR.htmledFrameBase = function( ownHref ) {
+		var folder = window.htmledBase || '';
+		if ( !folder ) {
+			return '';
+		}
+		if ( ownHref ) {
+			try {
+				return new URL( ownHref, folder ).href;
+			} catch ( e ) {}
+		}
+		return folder;
+	};
+
+	// The document's own first <base href="...">, as CKEditor writes it: attributes quoted,
+	// their text escaped.
+	function ownBase( html ) {
+		var found = /<base\b[^>]*?\shref="([^"]*)"/i.exec( html );
+		if ( !found ) {
+			return null;
+		}
+		var decoder = window.document.createElement( 'textarea' );
+		decoder.innerHTML = found[ 1 ];
+		return decoder.value;
+	}
+
 	CKEDITOR.htmledGuardFrame = function( document, html ) {
 		var doc = document.$;
 		if ( !guarded.has( doc ) ) {
 			installPolicy( doc );
 			guarded.add( doc );
 		}
+		// First in the head, so the base comes before the document's own.
+		var base = CKEDITOR.htmledFrameBase( ownBase( html ) );
 		var meta = '<meta http-equiv="Content-Security-Policy" data-cke-temp="1" content="' +
-			policy + '">';
+			policy + '"><base data-cke-temp="1"' + ( base ? ' href="' + attributeText( base ) + '"' : '' ) + '>';
 		var start = headStart.exec( html );
 		var at = start ? start[ 1 ].length : 0;
 		return html.substring( 0, at ) + meta + html.substring( at );

@@ -149,6 +149,46 @@ function htmledSetData(data) {
 	myCKE.setData(data);
 }
 
+// The folder the document's relative pictures, style sheets and fonts resolve against, as an
+// address of the program's scheme; empty for a document without a file. The editing frame
+// gets it with every write (config.js). A document already shown follows a new folder at once:
+// its pictures, style sheets and backgrounds are asked for again from there.
+var htmledBase = '';
+
+function htmledSetBase(address) {
+	if (address === htmledBase) {
+		return;
+	}
+	htmledBase = address;
+	var doc = myCKE.document && myCKE.document.$;
+	if (!doc || !CKEDITOR.htmledFrameBase) {
+		return;
+	}
+	var base = doc.querySelector('base[data-cke-temp]');
+	if (!base) {
+		return;
+	}
+	var own = doc.querySelector('base:not([data-cke-temp])');
+	var href = CKEDITOR.htmledFrameBase(own && own.getAttribute('href'));
+	if (href) {
+		base.setAttribute('href', href);
+	} else {
+		base.removeAttribute('href');
+	}
+	var again = function(selector, name) {
+		[].forEach.call(doc.querySelectorAll(selector), function(element) {
+			element.setAttribute(name, element.getAttribute(name));
+		});
+	};
+	again('img[src], source[src], video[src], audio[src], input[src]', 'src');
+	again('link[href]', 'href');
+	again('[style*="url"]', 'style');
+	again('[background]', 'background');
+	[].forEach.call(doc.querySelectorAll('style'), function(style) {
+		style.textContent = style.textContent;
+	});
+}
+
 function myCKEscrollTop() {
 	var range = myCKE.createRange();
 	range.moveToPosition(range.root, CKEDITOR.POSITION_BEFORE_START);
