@@ -48,12 +48,12 @@ public:
         ++openDialogs;
         return std::nullopt;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string& proposedName) override {
-        proposedNames.push_back(proposedName);
+    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
+        proposedNames.push_back(proposed.string());
         return std::nullopt;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    std::optional<std::string> clipboardText() override { return std::nullopt; }
+    void readClipboardText(std::function<void(ClipboardRead)> done) override { done({}); }
     void setClipboardText(const std::string&) override {}
     void printWebView(wxWebView&) override {}
     void showAbout(const std::string&) override {}

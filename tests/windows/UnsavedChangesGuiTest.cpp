@@ -37,7 +37,7 @@ public:
         s.questions.push_back({question, discard});
         return s.answer;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string&) override { return s.saveTo; }
+    std::optional<fs::path> chooseFileToSave(const fs::path&) override { return s.saveTo; }
     void showMessage(const std::string& text) override { ADD_FAILURE() << text; }
     Script& s;
 };
