@@ -120,6 +120,27 @@ std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
 
+namespace {
+
+// The names a file may stand under in GTK's chooser: GLib's display name, and GIO's, which
+// marks a name that is not UTF-8 as such.
+std::vector<std::string> displayNames(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::unique_ptr<gchar, decltype(&g_free)> plain(
+        g_filename_display_name(file.filename().c_str()), &g_free);
+    names.emplace_back(plain.get());
+    GFile* handle = g_file_new_for_path(file.c_str());
+    if (GFileInfo* info = g_file_query_info(handle, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                                            G_FILE_QUERY_INFO_NONE, nullptr, nullptr)) {
+        names.emplace_back(g_file_info_get_display_name(info));
+        g_object_unref(info);
+    }
+    g_object_unref(handle);
+    return names;
+}
+
+} // namespace
+
 std::optional<std::filesystem::path>
 WxWindowServices::chooseFileToSave(const std::filesystem::path& proposed) {
     wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
@@ -155,11 +176,11 @@ WxWindowServices::chooseFileToSave(const std::filesystem::path& proposed) {
     const std::filesystem::path path(chosen.get());
     // A proposed name that is not UTF-8 stood in the name field as its display name, which GTK
     // turns back into other bytes: the proposal taken unchanged means the proposed file.
-    if (proposed.has_parent_path() && path.parent_path() == proposed.parent_path()) {
-        std::unique_ptr<gchar, decltype(&g_free)> shown(
-            g_filename_display_name(proposed.filename().c_str()), &g_free);
-        if (path.filename() == shown.get())
-            return proposed;
+    if (proposed.has_parent_path() && path.parent_path() == proposed.parent_path() &&
+        path.filename() != proposed.filename()) {
+        for (const std::string& shown : displayNames(proposed))
+            if (path.filename() == shown)
+                return proposed;
     }
     return path;
 }

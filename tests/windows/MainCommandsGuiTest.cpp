@@ -968,7 +968,7 @@ TEST(WxWindowServicesTest, theSaveDialogOpensOnTheDocumentsFileAndReturnChoosesI
     std::ofstream(latin) << "<p>latin</p>";
     std::tie(chosen, seen) = choose(latin);
     EXPECT_EQ(chosen, latin);
-    EXPECT_EQ(seen.name, "caf\xEF\xBF\xBD.html");
+    EXPECT_TRUE(seen.name.starts_with("caf\xEF\xBF\xBD.html")) << seen.name;
 
     frame->Destroy();
     drainEvents();
