@@ -1,6 +1,7 @@
 #include "MainCommands.h"
 
 #include "DebugLog.h"
+#include "DocumentLimit.h"
 #include "FileSaving.h"
 #include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
@@ -62,6 +63,13 @@ void MainCommands::openFromClipboard() {
         readingClipboard_ = false;
         switch (read.status) {
         case WindowServices::ClipboardStatus::Text:
+            // The editor could take a larger text in but never hand it back to be saved.
+            if (read.text.size() > DocumentLimit::maxBytes) {
+                services_->showMessage("The clipboard holds more than " + DocumentLimit::text() +
+                                       ", the largest document the editor takes, so nothing "
+                                       "was opened.");
+                break;
+            }
             whenChangesAreSafe(Intent::Open,
                                [this, text = std::move(read.text)] { loadClean(text); });
             break;

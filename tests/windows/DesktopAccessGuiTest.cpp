@@ -169,7 +169,11 @@ TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsNa
     ASSERT_TRUE(focusInsideEditor());
     pressControl('S');
     ASSERT_TRUE(waitUntil([&] { return !services->proposedNames.empty(); }));
-    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"notes.html"});
+    // The file it was started with, whole, so the dialog opens in its folder.
+    ASSERT_EQ(services->proposedNames.size(), 1u);
+    const fs::path proposed = services->proposedNames[0];
+    EXPECT_TRUE(proposed.is_absolute()) << proposed;
+    EXPECT_EQ(proposed.filename(), "notes.html");
     EXPECT_TRUE(services->messages.empty());
 }
 

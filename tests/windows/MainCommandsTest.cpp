@@ -552,6 +552,18 @@ TEST_F(MainCommandsTest, aClipboardThatDoesNotAnswerIsReportedAndALateOpenTakesO
     ASSERT_EQ(services.clipboardReads.size(), 2u);
     services.clipboardReads[1]({WindowServices::ClipboardStatus::Text, "<p>late</p>"});
     EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>late</p>"});
+
+    // A text larger than the editor could hand back is refused like such a file.
+    services.messages.clear();
+    services.menuAnswers = {"From Clipboard"};
+    commands.tsButton_Open_Action();
+    ASSERT_EQ(services.clipboardReads.size(), 3u);
+    services.clipboardReads[2](
+        {WindowServices::ClipboardStatus::Text, std::string((size_t{64} << 20) + 1, 'x')});
+    EXPECT_EQ(services.messages,
+              std::vector<std::string>{"The clipboard holds more than 64 MiB, the largest "
+                                       "document the editor takes, so nothing was opened."});
+    EXPECT_EQ(view.loaded.size(), 1u);
 }
 
 } // namespace
