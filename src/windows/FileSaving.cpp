@@ -65,9 +65,11 @@ std::string failure(const std::filesystem::path& target, const GError* error, Ol
 bool writeAllAt(int fd, std::string_view bytes, off_t at) {
     while (!bytes.empty()) {
         const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            if (done == 0)
+                errno = EIO;
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(done));
