@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     g++ cmake make pkg-config git
     libwxgtk3.2-dev libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev libglib2.0-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev libx11-dev util-linux mount
     xvfb xauth dbus dbus-x11 python3 python3-dbus python3-gi openbox x11-utils
     desktop-file-utils appstream librsvg2-bin dpkg-dev fakeroot file
     clang-format ccache

@@ -61,6 +61,7 @@
 //
 // Failures go to `EditorEvents::raiseError` (EditorCore.h).
 
+#include "DocumentLimit.h"
 #include "EditorCore.h"
 
 #include <cstddef>
@@ -72,7 +73,7 @@
 
 struct ChannelLimits {
     /// The largest document (and the largest message value) the host takes, in bytes.
-    size_t maxDocumentBytes = size_t{64} << 20;
+    size_t maxDocumentBytes = DocumentLimit::maxBytes;
     /// The most chunk slots a "ckChunkInit=" may ask for.
     size_t maxChunkSlots = 10000;
     /// The most document bytes one script carries into the page. A larger document goes in

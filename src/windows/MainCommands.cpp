@@ -1,6 +1,7 @@
 #include "MainCommands.h"
 
 #include "DebugLog.h"
+#include "DocumentLimit.h"
 #include "FileSaving.h"
 #include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
@@ -45,11 +46,7 @@ void MainCommands::tsButton_Open_Action() {
     if (*chosen == "From File") {
         openFromFile();
     } else if (*chosen == "From Clipboard") {
-        if (auto text = services_->clipboardText())
-            whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] {
-                view_.setDocumentFile(std::nullopt);
-                loadClean(text);
-            });
+        openFromClipboard();
     }
 }
 
@@ -68,7 +65,41 @@ void MainCommands::openFromFile() {
         openFile(*file);
 }
 
+void MainCommands::openFromClipboard() {
+    // One read at a time: a second click while the owner has not answered is the same wish.
+    if (readingClipboard_)
+        return;
+    readingClipboard_ = true;
+    services_->readClipboardText([this](WindowServices::ClipboardRead read) {
+        readingClipboard_ = false;
+        switch (read.status) {
+        case WindowServices::ClipboardStatus::Text:
+            // The editor could take a larger text in but never hand it back to be saved.
+            if (read.text.size() > DocumentLimit::maxBytes) {
+                services_->showMessage("The clipboard holds more than " + DocumentLimit::text() +
+                                       ", the largest document the editor takes, so nothing "
+                                       "was opened.");
+                break;
+            }
+            whenChangesAreSafe(Intent::Open, [this, text = std::move(read.text)] {
+                view_.setDocumentFile(std::nullopt);
+                loadClean(text);
+            });
+            break;
+        case WindowServices::ClipboardStatus::NoAnswer:
+            services_->showMessage(std::string(clipboardNoAnswerMessage));
+            break;
+        case WindowServices::ClipboardStatus::NoText:
+            break;
+        }
+    });
+}
+
 void MainCommands::openFile(const std::filesystem::path& file) {
+    // Stamped before the read, so a change while it is read counts as a change on disk.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(file, error);
+    const auto stamp = FileSaving::stampOf(file);
     // A file that is not clean text is refused as a whole: passing on a lossy decoding
     // would put a damaged document in the editor without a word.
     TextFileDecoding::ReadResult read = TextFileDecoding::readFile(file);
@@ -78,10 +109,13 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         return;
     }
     // Asked only now, when there is something to replace the document with.
-    whenChangesAreSafe(Intent::Open, [this, file = absolutePath(file),
+    whenChangesAreSafe(Intent::Open, [this, opened = error ? file : whole, stamp,
+                                      name = TextFileDecoding::displayName(file),
                                       text = std::move(read.text), message = std::move(message)] {
-        view_.setFileName(file.filename().string());
-        view_.setDocumentFile(file);
+        view_.setFileName(name);
+        file_ = opened;
+        stamp_ = stamp;
+        view_.setDocumentFile(opened);
         loadClean(text);
         if (!message.empty())
             services_->showMessage(message);
@@ -109,15 +143,35 @@ void MainCommands::saveToClipboard() {
     });
 }
 
+bool MainCommands::isOwnFile(const std::filesystem::path& file) const {
+    std::error_code error;
+    return file_ &&
+           std::filesystem::absolute(file, error).lexically_normal() == file_->lexically_normal();
+}
+
 void MainCommands::saveToFile(const std::string& document, const std::function<void(bool)>& done) {
-    const auto file = services_->chooseFileToSave(view_.fileName());
+    const auto file =
+        services_->chooseFileToSave(file_ ? *file_ : std::filesystem::path(view_.fileName()));
     if (!file)
         return done(false);
+    // Another program (or another copy of this one) wrote the file since it was opened or
+    // saved here: its work would go without a word.
+    const bool own = isOwnFile(*file);
+    if (own) {
+        const auto now = FileSaving::stampOf(*file);
+        if (now && now != stamp_ &&
+            !services_->askToOverwrite("The file \u201C" + TextFileDecoding::displayName(*file) +
+                                       "\u201D has changed on disk since it was opened. "
+                                       "Overwrite it?"))
+            return done(false);
+    }
     // The user hears of a failure rather than closing on lost work.
     if (const auto failure = FileSaving::save(*file, document, "\n")) {
         services_->showMessage(*failure);
         return done(false);
     }
+    if (own)
+        stamp_ = FileSaving::stampOf(*file);
     state_.markClean(document);
     if (!state_.modified())
         dropDraft();
@@ -127,16 +181,16 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
 }
 
 void MainCommands::tsButton_Clear_Action() {
-    // One space, because an empty text leaves the editor's document as it is.
     whenChangesAreSafe(Intent::Clear, [this] {
         view_.setDocumentFile(std::nullopt);
-        loadClean(" ");
+        loadClean("");
     });
 }
 
 void MainCommands::loadClean(const std::string& html) {
     state_.loading();
-    view_.loadDocument(html);
+    // The view leaves its document as it is for an empty text; one space empties it.
+    view_.loadDocument(html.empty() ? " " : html);
 }
 
 std::string MainCommands::saveQuestion(Intent intent) {
@@ -230,6 +284,8 @@ void MainCommands::editorReady() {
             // The restored text is unsaved work: it counts as changed until it is saved, and
             // this program's own draft takes it over.
             view_.setFileName(draft.name);
+            file_.reset();
+            stamp_.reset();
             state_.restoring(draft.document);
             view_.loadDocument(draft.document);
             drafts_->write(draft.name, draft.document);

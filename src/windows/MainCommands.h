@@ -10,6 +10,7 @@
 
 #include "DocumentState.h"
 #include "DocumentView.h"
+#include "FileSaving.h"
 #include "WindowServices.h"
 
 #include <cstdint>
@@ -38,7 +39,12 @@ public:
     /// Reads `file` into the editor and makes its name the one Save proposes; a file that
     /// cannot be read is reported to the user and changes nothing.
     void openFile(const std::filesystem::path& file);
-    /// Save, To File: the current document, then the save dialog proposing the file name.
+    /// Open, From Clipboard: the clipboard's text, once its owner hands it over; an owner that
+    /// does not answer in time is reported.
+    void openFromClipboard();
+    /// Save, To File: the current document, then the save dialog proposing the document's
+    /// own file (or its name). Saving over that file after another program changed it is
+    /// asked about first.
     void saveToFile();
     /// Save, To Clipboard: the current document onto the clipboard.
     void saveToClipboard();
@@ -77,6 +83,8 @@ public:
     static constexpr int printDelayMilliseconds = 500;
     static constexpr std::string_view notSavedMessage =
         "The editor did not hand over its document, so nothing was saved.";
+    static constexpr std::string_view clipboardNoAnswerMessage =
+        "The clipboard did not answer, so nothing was opened.";
     static constexpr std::string_view notRefreshedMessage =
         "The editor did not hand over its document, so the preview could not be brought up to "
         "date.";
@@ -87,6 +95,8 @@ private:
     /// Gives the editor a new document that starts with no unsaved changes.
     void loadClean(const std::string& html);
     void dropDraft();
+    /// Whether `file` is the file the document was opened from.
+    bool isOwnFile(const std::filesystem::path& file) const;
     std::optional<std::string> runButtonMenu(DocumentView::MenuButton button,
                                              const std::vector<std::string>& items);
     /// Refreshes the preview, then runs `then` (only when the preview got the document).
@@ -99,4 +109,8 @@ private:
     uint64_t draftTurn_ = 0;
     bool draftsOffered_ = false;
     bool awaitingDocument_ = false;
+    bool readingClipboard_ = false;
+    // The file the document was opened from, and how it was when opened or last saved here.
+    std::optional<std::filesystem::path> file_;
+    std::optional<FileSaving::FileStamp> stamp_;
 };

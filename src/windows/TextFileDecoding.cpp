@@ -1,5 +1,7 @@
 #include "TextFileDecoding.h"
 
+#include "DocumentLimit.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -275,15 +277,37 @@ std::optional<Decoded> fromLegacy(const std::string& bytes) {
     return Decoded{std::move(*text), std::move(encoding)};
 }
 
-std::string displayName(const std::filesystem::path& file) {
-    GCharPtr name(g_filename_display_basename(file.c_str()), &g_free);
-    return name.get();
-}
-
 ReadResult cannotOpen(int error) {
     ReadResult result;
     result.reason = g_strerror(error);
     return result;
+}
+
+ReadResult refused(ReadStatus status, std::string reason = {}) {
+    ReadResult result;
+    result.status = status;
+    result.reason = std::move(reason);
+    return result;
+}
+
+// What a file that is not a regular one is, in the user's words.
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "an unusual kind of file";
+}
+
+bool declaresUtf8(std::string_view bytes) {
+    const std::string_view start = bytes.substr(0, declarationWindow);
+    const auto declared = findDeclaration(start);
+    if (!declared)
+        return false;
+    const std::string_view name = start.substr(declared->at, declared->length);
+    return sameWord(name, "utf-8") || sameWord(name, "utf8");
 }
 
 } // namespace
@@ -305,8 +329,27 @@ std::optional<Decoded> decode(std::string bytes) {
     return fromLegacy(bytes);
 }
 
+std::optional<size_t> invalidUtf8Offset(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+    const size_t skip = bom ? 3 : 0;
+    const char* end = nullptr;
+    if (g_utf8_validate_len(bytes.data() + skip, bytes.size() - skip, &end))
+        return std::nullopt;
+    if (!bom && !declaresUtf8(bytes) && !holdsUtf8Characters(bytes))
+        return std::nullopt;
+    return static_cast<size_t>(end - bytes.data());
+}
+
 ReadResult readFile(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened, since opening a device can already do something; and
+    // not waiting at the open, since a named pipe with no writer would hold the program there
+    // for good (it may have taken a pipe's place meanwhile). A regular file reads the same.
+    struct stat first {};
+    if (::stat(file.c_str(), &first) == 0 && !S_ISREG(first.st_mode) && !S_ISDIR(first.st_mode))
+        return refused(ReadStatus::NotRegular, kindOf(first.st_mode));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return cannotOpen(errno);
     struct Closer {
@@ -318,11 +361,14 @@ ReadResult readFile(const std::filesystem::path& file) {
         return cannotOpen(errno);
     if (S_ISDIR(info.st_mode))
         return cannotOpen(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return refused(ReadStatus::NotRegular, kindOf(info.st_mode));
+    if (static_cast<uint64_t>(info.st_size) > DocumentLimit::maxBytes)
+        return refused(ReadStatus::TooLarge);
     // Size the buffer once from the file's size, then keep reading until the end in case the
-    // file grew or its size is not known (a pipe or a device).
+    // file grew meanwhile, but never past the limit.
     std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<size_t>(info.st_size) + 1);
+    bytes.reserve(static_cast<size_t>(info.st_size) + 1);
     char chunk[65536];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
@@ -334,11 +380,28 @@ ReadResult readFile(const std::filesystem::path& file) {
         if (got == 0)
             break;
         bytes.append(chunk, static_cast<size_t>(got));
+        if (bytes.size() > DocumentLimit::maxBytes)
+            return refused(ReadStatus::TooLarge);
     }
+    const std::optional<size_t> badByte = invalidUtf8Offset(bytes);
     auto decoded = decode(std::move(bytes));
-    if (!decoded)
-        return {ReadStatus::NotText, {}, {}, {}};
+    if (!decoded) {
+        if (badByte) {
+            ReadResult result = refused(ReadStatus::BadUtf8);
+            result.badByteOffset = *badByte;
+            return result;
+        }
+        return refused(ReadStatus::NotText);
+    }
+    // A legacy encoding may take more bytes in UTF-8 than in the file.
+    if (decoded->text.size() > DocumentLimit::maxBytes)
+        return refused(ReadStatus::TooLarge);
     return {ReadStatus::Ok, std::move(decoded->text), std::move(decoded->legacyEncoding), {}};
+}
+
+std::string displayName(const std::filesystem::path& file) {
+    GCharPtr name(g_filename_display_basename(file.c_str()), &g_free);
+    return name.get();
 }
 
 std::string messageFor(const ReadResult& result, const std::filesystem::path& file) {
@@ -346,8 +409,19 @@ std::string messageFor(const ReadResult& result, const std::filesystem::path& fi
     case ReadStatus::CannotOpen:
         return "The file \u201C" + displayName(file) +
                "\u201D could not be opened: " + result.reason + ".";
+    case ReadStatus::NotRegular:
+        return "The file \u201C" + displayName(file) + "\u201D could not be opened: it is " +
+               result.reason + ", not a regular file.";
+    case ReadStatus::TooLarge:
+        return "The file \u201C" + displayName(file) +
+               "\u201D could not be opened: it is larger than " + DocumentLimit::text() +
+               ", the largest document the editor takes.";
     case ReadStatus::NotText:
         return "The selected file is not a text file.";
+    case ReadStatus::BadUtf8:
+        return "The file \u201C" + displayName(file) +
+               "\u201D could not be opened: it is not valid UTF-8 (the byte at offset " +
+               std::to_string(result.badByteOffset) + " is wrong).";
     case ReadStatus::Ok:
         break;
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace TextFileDecoding {
 
@@ -26,18 +27,33 @@ struct Decoded {
 /// large UTF-8 file costs no second buffer.
 std::optional<Decoded> decode(std::string bytes);
 
-enum class ReadStatus { Ok, CannotOpen, NotText };
+/// Where bytes that are meant as UTF-8 (a UTF-8 byte-order mark, a declared utf-8, or UTF-8
+/// characters among the others) stop being valid UTF-8; nothing when they are valid, hold a NUL
+/// byte (binary), or are not meant as UTF-8.
+std::optional<size_t> invalidUtf8Offset(std::string_view bytes);
+
+/// NotRegular: a named pipe, a device or a socket, refused before anything is read from it.
+/// TooLarge: longer than the largest document the editor takes (DocumentLimit).
+/// BadUtf8: UTF-8 with a byte that is not valid at `badByteOffset`.
+enum class ReadStatus { Ok, CannotOpen, NotRegular, TooLarge, NotText, BadUtf8 };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::CannotOpen;
     std::string text;
     std::string legacyEncoding;
-    /// Why the file could not be read, in the system's words (CannotOpen only).
+    /// Why the file could not be read: the system's words (CannotOpen) or the kind of file
+    /// (NotRegular).
     std::string reason;
+    size_t badByteOffset = 0;
 };
 
-/// Reads the whole file and decodes it.
+/// Reads the whole file and decodes it. Only a regular file is read, and only up to the
+/// document limit: the file is opened without waiting and looked at before the first read.
 ReadResult readFile(const std::filesystem::path& file);
+
+/// The name to show for `file`: its last part through GLib's display-name conversion, so a
+/// name that is not UTF-8 still reads sensibly.
+std::string displayName(const std::filesystem::path& file);
 
 /// What the Open command tells the user about reading `file`: why it was not opened, or, for
 /// a legacy encoding, that it will be saved as UTF-8. Empty when there is nothing to say.

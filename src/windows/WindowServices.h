@@ -19,9 +19,12 @@ public:
                                                  int y) = 0;
     /// Modal open-file dialog for plain-text files, single selection.
     virtual std::optional<std::filesystem::path> chooseFileToOpen() = 0;
-    /// Modal save-file dialog, no type filter, proposing `proposedName`.
+    /// Modal save-file dialog, no type filter. `proposed` is either a whole path (the
+    /// document's own file: the dialog opens in its folder with its name chosen, so Return
+    /// saves over it once the overwrite question is answered) or a bare name (UTF-8) in the
+    /// dialog's usual folder.
     virtual std::optional<std::filesystem::path>
-    chooseFileToSave(const std::string& proposedName) = 0;
+    chooseFileToSave(const std::filesystem::path& proposed) = 0;
     /// Modal message box with one text and an OK button.
     virtual void showMessage(const std::string& text) = 0;
     enum class SaveAnswer { Save, Discard, Cancel };
@@ -29,8 +32,21 @@ public:
     virtual SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) = 0;
     /// Modal question whether to restore a recovery draft: true for Restore, false for Discard.
     virtual bool askToRestore(const std::string& question) = 0;
-    /// The clipboard's text (UTF-8), or nothing when it holds no text.
-    virtual std::optional<std::string> clipboardText() = 0;
+    /// Modal question with the buttons Overwrite and Cancel: true for Overwrite.
+    virtual bool askToOverwrite(const std::string& question) = 0;
+
+    enum class ClipboardStatus { Text, NoText, NoAnswer };
+    struct ClipboardRead {
+        ClipboardStatus status = ClipboardStatus::NoText;
+        std::string text; // UTF-8, with Text
+    };
+    /// How long the clipboard's owner has to hand its text over.
+    static constexpr int clipboardTimeoutMilliseconds = 2000;
+    /// Asks for the clipboard's text without waiting for it: `done` runs once, at once or
+    /// later, with the text, with NoText when the clipboard holds none, or with NoAnswer when
+    /// its owner did not answer within clipboardTimeoutMilliseconds. The window goes on
+    /// meanwhile.
+    virtual void readClipboardText(std::function<void(ClipboardRead)> done) = 0;
     virtual void setClipboardText(const std::string& text) = 0;
     /// Shows the About window modally, naming `ckVersion` as the editor's version.
     virtual void showAbout(const std::string& ckVersion) = 0;

@@ -120,14 +120,69 @@ std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
     return std::filesystem::path(dialog.GetPath().utf8_string());
 }
 
+namespace {
+
+// The names a file may stand under in GTK's chooser: GLib's display name, and GIO's, which
+// marks a name that is not UTF-8 as such.
+std::vector<std::string> displayNames(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::unique_ptr<gchar, decltype(&g_free)> plain(
+        g_filename_display_name(file.filename().c_str()), &g_free);
+    names.emplace_back(plain.get());
+    GFile* handle = g_file_new_for_path(file.c_str());
+    if (GFileInfo* info = g_file_query_info(handle, G_FILE_ATTRIBUTE_STANDARD_DISPLAY_NAME,
+                                            G_FILE_QUERY_INFO_NONE, nullptr, nullptr)) {
+        names.emplace_back(g_file_info_get_display_name(info));
+        g_object_unref(info);
+    }
+    g_object_unref(handle);
+    return names;
+}
+
+} // namespace
+
 std::optional<std::filesystem::path>
-WxWindowServices::chooseFileToSave(const std::string& proposedName) {
-    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString,
-                        wxString::FromUTF8(proposedName), wxFileSelectorDefaultWildcardStr,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+WxWindowServices::chooseFileToSave(const std::filesystem::path& proposed) {
+    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+                        wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    GtkWidget* widget = dialog.GetHandle();
+    GtkFileChooser* chooser =
+        widget && GTK_IS_FILE_CHOOSER(widget) ? GTK_FILE_CHOOSER(widget) : nullptr;
+    if (!chooser) {
+        dialog.SetFilename(wxString::FromUTF8(proposed.filename().string()));
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return std::filesystem::path(dialog.GetPath().utf8_string());
+    }
+    // Given to GTK as the file system's bytes, which GTK shows through GLib's display names,
+    // so a name that is not UTF-8 is shown and chosen as it is.
+    std::error_code error;
+    if (proposed.has_parent_path() && std::filesystem::is_regular_file(proposed, error)) {
+        gtk_file_chooser_set_filename(chooser, proposed.c_str());
+    } else {
+        if (proposed.has_parent_path() &&
+            std::filesystem::is_directory(proposed.parent_path(), error))
+            gtk_file_chooser_set_current_folder(chooser, proposed.parent_path().c_str());
+        std::unique_ptr<gchar, decltype(&g_free)> name(
+            g_filename_display_name(proposed.filename().c_str()), &g_free);
+        gtk_file_chooser_set_current_name(chooser, name.get());
+    }
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
-    return std::filesystem::path(dialog.GetPath().utf8_string());
+    std::unique_ptr<gchar, decltype(&g_free)> chosen(gtk_file_chooser_get_filename(chooser),
+                                                     &g_free);
+    if (!chosen)
+        return std::nullopt;
+    const std::filesystem::path path(chosen.get());
+    // A proposed name that is not UTF-8 stood in the name field as its display name, which GTK
+    // turns back into other bytes: the proposal taken unchanged means the proposed file.
+    if (proposed.has_parent_path() && path.parent_path() == proposed.parent_path() &&
+        path.filename() != proposed.filename()) {
+        for (const std::string& shown : displayNames(proposed))
+            if (path.filename() == shown)
+                return proposed;
+    }
+    return path;
 }
 
 void WxWindowServices::showMessage(const std::string& text) {
@@ -156,14 +211,63 @@ bool WxWindowServices::askToRestore(const std::string& question) {
     return dialog.ShowModal() == wxID_YES;
 }
 
-std::optional<std::string> WxWindowServices::clipboardText() {
-    wxClipboardLocker lock;
-    if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
-        return std::nullopt;
-    wxTextDataObject data;
-    if (!wxTheClipboard->GetData(data))
-        return std::nullopt;
-    return data.GetText().utf8_string();
+bool WxWindowServices::askToOverwrite(const std::string& question) {
+    wxMessageDialog dialog(owner_, wxString::FromUTF8(question), "HTML Editor",
+                           wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    dialog.SetYesNoLabels("&Overwrite", "&Cancel");
+    return dialog.ShowModal() == wxID_YES;
+}
+
+namespace {
+
+// One clipboard request: answered by GTK's callback, which always comes, however late, or by
+// the time limit, whichever is first. GTK's callback frees it.
+struct ClipboardRequest {
+    std::function<void(WindowServices::ClipboardRead)> done;
+    std::weak_ptr<bool> alive;
+    guint timeout = 0;
+    bool finished = false;
+};
+
+void finishClipboardRequest(ClipboardRequest* request, WindowServices::ClipboardRead read) {
+    if (request->finished)
+        return;
+    request->finished = true;
+    if (request->timeout != 0) {
+        g_source_remove(request->timeout);
+        request->timeout = 0;
+    }
+    if (request->alive.expired())
+        return;
+    auto done = std::move(request->done);
+    done(std::move(read));
+}
+
+void clipboardTextArrived(GtkClipboard*, const gchar* text, gpointer data) {
+    auto* request = static_cast<ClipboardRequest*>(data);
+    using Status = WindowServices::ClipboardStatus;
+    finishClipboardRequest(request, text ? WindowServices::ClipboardRead{Status::Text, text}
+                                         : WindowServices::ClipboardRead{Status::NoText, {}});
+    delete request;
+}
+
+gboolean clipboardDidNotAnswer(gpointer data) {
+    auto* request = static_cast<ClipboardRequest*>(data);
+    request->timeout = 0;
+    finishClipboardRequest(request, {WindowServices::ClipboardStatus::NoAnswer, {}});
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+// wx's own clipboard read waits in a loop of its own for the owner's answer, up to a minute
+// for an owner that never answers, with the window frozen; GTK's request answers through the
+// ordinary event loop.
+void WxWindowServices::readClipboardText(std::function<void(ClipboardRead)> done) {
+    auto* request = new ClipboardRequest{std::move(done), alive_};
+    request->timeout = g_timeout_add(clipboardTimeoutMilliseconds, clipboardDidNotAnswer, request);
+    gtk_clipboard_request_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), clipboardTextArrived,
+                               request);
 }
 
 void WxWindowServices::setClipboardText(const std::string& text) {

@@ -20,11 +20,15 @@ public:
     std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
                                          int y) override;
     std::optional<std::filesystem::path> chooseFileToOpen() override;
-    std::optional<std::filesystem::path> chooseFileToSave(const std::string& proposedName) override;
+    std::optional<std::filesystem::path>
+    chooseFileToSave(const std::filesystem::path& proposed) override;
     void showMessage(const std::string& text) override;
     SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) override;
     bool askToRestore(const std::string& question) override;
-    std::optional<std::string> clipboardText() override;
+    bool askToOverwrite(const std::string& question) override;
+    /// Through GTK's asynchronous request; an answer after the time limit, or after this object
+    /// has gone, is dropped.
+    void readClipboardText(std::function<void(ClipboardRead)> done) override;
     void setClipboardText(const std::string& text) override;
     void showAbout(const std::string& ckVersion) override;
     /// Prints the view's current page with the platform's print dialog (the window's preview).
@@ -36,4 +40,6 @@ public:
 private:
     wxWindow* owner_;
     std::vector<std::unique_ptr<OneShotCall>> pending_;
+    // Clipboard requests still out hold a weak reference: they do nothing once this is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

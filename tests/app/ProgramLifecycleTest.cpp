@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -428,6 +429,73 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
             XCloseDisplay(display);
         }
         EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
+    }
+}
+
+// A named pipe with no writer, or a device that never ends, given on the command line: the
+// program says it is not a regular file instead of waiting on it or reading it without end,
+// and a signal then ends it the normal way.
+TEST(Program, aPipeOrADeviceGivenToOpenIsRefusedWithoutWaiting) {
+    char pattern[] = "/tmp/html-editor-pipe-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string pipe = (dir / "pipe.html").native();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& file : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        RunningProgram program({}, {file});
+        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+            << program.output();
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        // The message box, which shares the main window's title.
+        EXPECT_NE(waitForWindow(display, "HTML Editor", 0, mainWindowWidth), 0u)
+            << program.output();
+        XCloseDisplay(display);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Open, From Clipboard while the clipboard's owner never answers (this test takes the clipboard
+// and reads none of the requests): the window tells the user once the time limit has passed,
+// and a signal, given while the program waits or after, ends it at once the normal way.
+TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffASignal) {
+    for (const bool message : {false, true}) {
+        SCOPED_TRACE(message ? "after the message" : "while waiting");
+        PrivateHome home;
+        RunningProgram program(home.temp().native(), {}, home.env());
+        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
+            << program.output();
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
+        ASSERT_NE(window, 0u);
+        Display* owner = XOpenDisplay(nullptr);
+        ASSERT_NE(owner, nullptr);
+        const Window ownerWindow =
+            XCreateSimpleWindow(owner, DefaultRootWindow(owner), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clipboard = XInternAtom(owner, "CLIPBOARD", False);
+        XSetSelectionOwner(owner, clipboard, ownerWindow, CurrentTime);
+        XSync(owner, False);
+        ASSERT_EQ(XGetSelectionOwner(owner, clipboard), ownerWindow);
+
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        const auto before = rootChildren(display);
+        clickAt(display, window, 639, 50);
+        ASSERT_TRUE(waitForPopup(display, before));
+        pressKey(display, XK_Down);
+        pressKey(display, XK_Down);
+        pressKey(display, XK_Return);
+        if (message) {
+            EXPECT_NE(waitForWindow(display, "HTML Editor", 0, mainWindowWidth), 0u)
+                << program.output();
+        }
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
+        XCloseDisplay(owner);
+        XCloseDisplay(display);
     }
 }
 

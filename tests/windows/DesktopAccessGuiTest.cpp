@@ -48,12 +48,12 @@ public:
         ++openDialogs;
         return std::nullopt;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string& proposedName) override {
-        proposedNames.push_back(proposedName);
+    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
+        proposedNames.push_back(proposed.string());
         return std::nullopt;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    std::optional<std::string> clipboardText() override { return std::nullopt; }
+    void readClipboardText(std::function<void(ClipboardRead)> done) override { done({}); }
     void setClipboardText(const std::string&) override {}
     void printWebView(wxWebView&) override {}
     void showAbout(const std::string&) override {}
@@ -169,7 +169,11 @@ TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsNa
     ASSERT_TRUE(focusInsideEditor());
     pressControl('S');
     ASSERT_TRUE(waitUntil([&] { return !services->proposedNames.empty(); }));
-    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"notes.html"});
+    // The file it was started with, whole, so the dialog opens in its folder.
+    ASSERT_EQ(services->proposedNames.size(), 1u);
+    const fs::path proposed = services->proposedNames[0];
+    EXPECT_TRUE(proposed.is_absolute()) << proposed;
+    EXPECT_EQ(proposed.filename(), "notes.html");
     EXPECT_TRUE(services->messages.empty());
 }
 

@@ -114,22 +114,33 @@ TEST_F(FileSavingTest, failsWithTheFilesNameAndTheSystemsReason) {
 }
 
 // A write that fails halfway (here: the process may not write files longer than 4 bytes,
-// which holds even for root) must leave the old file exactly as it was, and nothing beside it.
-TEST_F(FileSavingTest, aWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+// which holds even for root) must leave the old file exactly as it was, whether it is replaced
+// or rewritten in place (a hard link), and a new file must not be left behind at all.
+TEST_F(FileSavingTest, aWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoNewFile) {
     put(dir / "kept.html", "old content");
+    put(dir / "linked.html", "old linked content");
+    fs::create_hard_link(dir / "linked.html", dir / "other-name.html");
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tiny = saved;
     tiny.rlim_cur = 4;
     ::setrlimit(RLIMIT_FSIZE, &tiny);
-    const auto failure = FileSaving::save(dir / "kept.html", "much newer content", "\n");
+    const auto replaced = FileSaving::save(dir / "kept.html", "much newer content", "\n");
+    const auto inPlace = FileSaving::save(dir / "linked.html", "much newer content", "\n");
+    const auto fresh = FileSaving::save(dir / "fresh.html", "much newer content", "\n");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->ends_with("File too large.")) << *failure;
+    ASSERT_TRUE(replaced);
+    EXPECT_TRUE(replaced->ends_with("File too large. The file on disk is unchanged.")) << *replaced;
+    ASSERT_TRUE(inPlace);
+    EXPECT_TRUE(inPlace->ends_with("File too large. The file on disk is unchanged.")) << *inPlace;
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(fresh->ends_with("File too large.")) << *fresh;
     EXPECT_EQ(read(dir / "kept.html"), "old content");
-    EXPECT_EQ(names(dir), std::vector<std::string>{"kept.html"});
+    EXPECT_EQ(read(dir / "other-name.html"), "old linked content");
+    EXPECT_EQ(names(dir),
+              (std::vector<std::string>{"kept.html", "linked.html", "other-name.html"}));
 }
 
 // ---- Save targets, saved by a process of its own --------------------------------------------
@@ -324,6 +335,21 @@ const SaveTarget saveTargets[] = {
          EXPECT_EQ(fs::read_symlink(folder / "link.html"), "real.html");
          EXPECT_EQ(read(folder / "real.html"), newText);
      }},
+    // GIO cannot give a new file of the saver's a group the saver is not in.
+    {"groupTheSaverIsNotIn", true, false,
+     [](const fs::path& folder, Identity user) {
+         put(folder / "g.html", oldText);
+         ::chmod((folder / "g.html").c_str(), 0664);
+         own(folder / "g.html", Identity{user.uid, 0});
+         return std::string("g.html");
+     },
+     true,
+     [](const fs::path& folder, Identity user) {
+         const auto st = statOf(folder / "g.html");
+         EXPECT_EQ(st.st_uid, user.uid);
+         EXPECT_EQ(st.st_gid, 0u);
+         EXPECT_EQ(st.st_mode & 07777, 0664u);
+     }},
     {"readOnlyFile", false, false,
      [](const fs::path& folder, Identity user) {
          put(folder / "ro.html", oldText);
@@ -375,7 +401,9 @@ TEST_P(SaveTargets, keepOwnerModeAndLinksOrRefuseWithTheReason) {
         EXPECT_TRUE(result.firstLine.starts_with("failed The file \u201C" + name +
                                                  "\u201D could not be saved. "))
             << result.firstLine;
-        EXPECT_TRUE(result.firstLine.ends_with(": Permission denied.")) << result.firstLine;
+        EXPECT_TRUE(result.firstLine.ends_with(": Permission denied. The file on disk is "
+                                               "unchanged."))
+            << result.firstLine;
         EXPECT_EQ(read(folder / name), oldText);
     }
     // Nothing left beside the file, whichever way GIO wrote it.
@@ -399,7 +427,9 @@ TEST_F(FileSavingTest, aFullFileSystemKeepsTheOldFile) {
     EXPECT_TRUE(result.firstLine.starts_with("failed The file \u201Cdoc.html\u201D could not be "
                                              "saved. "))
         << result.firstLine;
-    EXPECT_TRUE(result.firstLine.ends_with("No space left on device.")) << result.firstLine;
+    EXPECT_TRUE(result.firstLine.ends_with("No space left on device. The file on disk is "
+                                           "unchanged."))
+        << result.firstLine;
     EXPECT_EQ(result.listing, "doc.html ");
     EXPECT_EQ(result.content, oldText);
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <tsButton.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -79,8 +80,8 @@ public:
         ++openDialogs;
         return openAnswer;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string& proposedName) override {
-        proposedNames.push_back(proposedName);
+    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
+        proposedNames.push_back(proposed.string());
         return saveAnswer;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
@@ -90,7 +91,10 @@ public:
         return SaveAnswer::Discard;
     }
     bool askToRestore(const std::string&) override { return false; }
-    std::optional<std::string> clipboardText() override { return real.clipboardText(); }
+    bool askToOverwrite(const std::string&) override { return true; }
+    void readClipboardText(std::function<void(ClipboardRead)> done) override {
+        real.readClipboardText(std::move(done));
+    }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
     void showAbout(const std::string& ckVersion) override { real.showAbout(ckVersion); }
@@ -220,7 +224,7 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
     EXPECT_FALSE(contains(raw(), "\xEF\xBB\xBF"));
 
     saveToFile();
-    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"notes.html"});
+    EXPECT_EQ(services->proposedNames, std::vector<std::string>{(dir / "notes.html").string()});
     EXPECT_TRUE(services->messages.empty());
     window->ck_filename = "index.html";
 }
@@ -361,16 +365,16 @@ TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPagePar
     window->ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, anEmptyFileGivesItsNameButLeavesTheDocument) {
-    showInEditor("<p>Kept document</p>", "Kept document");
+TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
+    showInEditor("<p>Replaced document</p>", "Replaced document");
     writeBytes(dir / "empty.html", "");
     reported->clear();
     openFile(dir / "empty.html");
     EXPECT_EQ(window->ck_filename, "empty.html");
     EXPECT_TRUE(services->messages.empty());
-    drainEvents();
-    EXPECT_TRUE(contains(raw(), "Kept document"));
-    EXPECT_TRUE(reported->empty());
+    ASSERT_TRUE(waitUntil([&] { return !reported->empty(); }));
+    EXPECT_FALSE(contains(raw(), "Replaced document"));
+    EXPECT_TRUE(contains(raw(), "<body></body>")) << raw();
     window->ck_filename = "index.html";
 }
 
@@ -387,7 +391,8 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     showInEditor("<p>Saved \xE6\xBC\xA2 &amp; kept</p>", "Saved");
     const std::string document = raw();
     saveTo(dir / "out.html");
-    EXPECT_EQ(services->proposedNames, std::vector<std::string>{"index.html"});
+    // What it proposes depends on the file opened last in this window; the unit tests cover it.
+    EXPECT_EQ(services->proposedNames.size(), 1u);
     EXPECT_EQ(readBytes(dir / "out.html"), document + "\n");
     EXPECT_TRUE(services->messages.empty());
 
@@ -643,14 +648,79 @@ TEST(WxWindowServicesTest, aDeferredCallRunsOnceAndDiesWithItsServices) {
     drainEvents();
 }
 
+// The clipboard's text as the services read it, waiting for their answer.
+std::optional<WindowServices::ClipboardRead> readClipboard(WindowServices& services) {
+    std::optional<WindowServices::ClipboardRead> read;
+    services.readClipboardText([&](WindowServices::ClipboardRead r) { read = std::move(r); });
+    if (!waitUntil([&] { return read.has_value(); }))
+        return std::nullopt;
+    return read;
+}
+
 TEST(WxWindowServicesTest, theClipboardCarriesUnicodeTextBothWays) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "clipboard");
     WxWindowServices services(frame);
     const std::string text = "<p>caf\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97</p>";
     services.setClipboardText(text);
-    EXPECT_EQ(services.clipboardText(), text);
+    auto read = readClipboard(services);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->status, WindowServices::ClipboardStatus::Text);
+    EXPECT_EQ(read->text, text);
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
-    EXPECT_EQ(services.clipboardText(), "from elsewhere");
+    read = readClipboard(services);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, "from elsewhere");
+    frame->Destroy();
+    drainEvents();
+}
+
+// An owner that never answers: the window goes on handling events meanwhile, and after the time
+// limit the read ends with NoAnswer, once; services gone before then hear nothing.
+TEST(WxWindowServicesTest, aClipboardOwnerThatNeverAnswersIsGivenUpOnWhileTheWindowGoesOn) {
+    int toOwner[2], fromOwner[2];
+    ASSERT_EQ(::pipe(toOwner), 0);
+    ASSERT_EQ(::pipe(fromOwner), 0);
+    const pid_t owner = ::fork();
+    if (owner == 0) {
+        ::dup2(toOwner[0], 0);
+        ::dup2(fromOwner[1], 1);
+        ::close(toOwner[1]);
+        ::close(fromOwner[0]);
+        ::execl(SILENT_CLIPBOARD_OWNER, SILENT_CLIPBOARD_OWNER, nullptr);
+        ::_exit(127);
+    }
+    ::close(toOwner[0]);
+    ::close(fromOwner[1]);
+    char said[6] = {};
+    ASSERT_EQ(::read(fromOwner[0], said, 5), 5);
+    ASSERT_STREQ(said, "owner");
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "clipboard");
+    WxWindowServices services(frame);
+    auto doomed = std::make_unique<WxWindowServices>(frame);
+    int answers = 0, doomedAnswers = 0;
+    std::optional<WindowServices::ClipboardRead> read;
+    services.readClipboardText([&](WindowServices::ClipboardRead r) {
+        ++answers;
+        read = std::move(r);
+    });
+    doomed->readClipboardText([&](WindowServices::ClipboardRead) { ++doomedAnswers; });
+    doomed.reset();
+    // Events keep flowing while the owner is silent.
+    bool ticked = false;
+    services.callLater(100, [&] { ticked = true; });
+    ASSERT_TRUE(waitUntil([&] { return ticked; }));
+    EXPECT_FALSE(read);
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
+    // GTK gives up on its own only after half a minute, and then says there was no text.
+    EXPECT_EQ(read->status, WindowServices::ClipboardStatus::NoAnswer);
+    drainEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(doomedAnswers, 0);
+
+    ::close(toOwner[1]);
+    ::close(fromOwner[0]);
+    ::waitpid(owner, nullptr, 0);
     frame->Destroy();
     drainEvents();
 }
@@ -820,6 +890,91 @@ TEST(WxWindowServicesTest, returnOnATypedFileOpensItAndOnCancelCancels) {
     // Not after GTK's quarter-second button press, twice over.
     EXPECT_TRUE(closedAtOnce);
     EXPECT_EQ(choose(true), std::nullopt);
+    frame->Destroy();
+    drainEvents();
+    fs::remove_all(dir);
+}
+
+// GTK's question whether to replace a file, shown over the save dialog.
+GtkMessageDialog* shownQuestion() {
+    GtkMessageDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w && !found; w = w->next)
+        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            found = GTK_MESSAGE_DIALOG(w->data);
+    g_list_free(windows);
+    return found;
+}
+
+// The save dialog opens in the folder of the document's own file with its name in the name
+// field; Return then chooses that very file, after GTK's question whether to replace it. A
+// name that is not UTF-8 stands there as its display name and still means the file itself.
+TEST(WxWindowServicesTest, theSaveDialogOpensOnTheDocumentsFileAndReturnChoosesIt) {
+    const fs::path dir = fs::temp_directory_path() / ("save-return-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
+    WxWindowServices services(frame);
+    struct Seen {
+        std::string folder, name, question;
+    };
+    auto choose = [&](const fs::path& proposed) {
+        Seen seen;
+        bool pressed = false;
+        wxTimer poll;
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (GtkMessageDialog* question = shownQuestion()) {
+                gchar* text = nullptr;
+                g_object_get(question, "text", &text, nullptr);
+                seen.question = text ? text : "";
+                g_free(text);
+                gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
+                return;
+            }
+            GtkFileChooserDialog* dialog = shownFileDialog();
+            if (!dialog)
+                return;
+            if (pressed || std::chrono::steady_clock::now() > giveUp) {
+                if (std::chrono::steady_clock::now() > giveUp) {
+                    poll.Stop();
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+                }
+                return;
+            }
+            GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+            // GTK fills the name field once it has read the folder.
+            gchar* name = gtk_file_chooser_get_current_name(chooser);
+            seen.name = name ? name : "";
+            g_free(name);
+            if (seen.name.empty())
+                return;
+            gchar* folder = gtk_file_chooser_get_current_folder(chooser);
+            seen.folder = folder ? folder : "";
+            g_free(folder);
+            pressed = true;
+            pressReturn(dialog);
+        });
+        poll.Start(100);
+        auto chosen = services.chooseFileToSave(proposed);
+        poll.Stop();
+        EXPECT_TRUE(pressed);
+        return std::make_pair(chosen, seen);
+    };
+
+    const fs::path own = dir / "notes.html";
+    std::ofstream(own) << "<p>notes</p>";
+    auto [chosen, seen] = choose(own);
+    EXPECT_EQ(chosen, own);
+    EXPECT_EQ(seen.folder, dir.string());
+    EXPECT_EQ(seen.name, "notes.html");
+    EXPECT_TRUE(contains(seen.question, "notes.html")) << seen.question;
+
+    const fs::path latin = dir / "caf\xE9.html";
+    std::ofstream(latin) << "<p>latin</p>";
+    std::tie(chosen, seen) = choose(latin);
+    EXPECT_EQ(chosen, latin);
+    EXPECT_TRUE(seen.name.starts_with("caf\xEF\xBF\xBD.html")) << seen.name;
+
     frame->Destroy();
     drainEvents();
     fs::remove_all(dir);

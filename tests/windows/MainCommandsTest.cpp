@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,8 +92,8 @@ public:
         ++openDialogs;
         return openAnswer;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string& proposed) override {
-        proposedNames.push_back(proposed);
+    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
+        proposedNames.push_back(proposed.string());
         return saveAnswer;
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
@@ -117,7 +118,27 @@ public:
         restoreAnswers.pop_front();
         return a;
     }
-    std::optional<std::string> clipboardText() override { return clipboard; }
+    std::deque<bool> overwriteAnswers;
+    std::vector<std::string> overwriteQuestions;
+    bool askToOverwrite(const std::string& question) override {
+        overwriteQuestions.push_back(question);
+        if (overwriteAnswers.empty())
+            return false;
+        const bool a = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return a;
+    }
+    // The clipboard answers at once, unless its owner is silent: then the reads wait here.
+    bool clipboardSilent = false;
+    std::vector<std::function<void(ClipboardRead)>> clipboardReads;
+    void readClipboardText(std::function<void(ClipboardRead)> done) override {
+        if (clipboardSilent)
+            clipboardReads.push_back(std::move(done));
+        else if (clipboard)
+            done({ClipboardStatus::Text, *clipboard});
+        else
+            done({ClipboardStatus::NoText, {}});
+    }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     void showAbout(const std::string& v) override { abouts.push_back(v); }
     void callLater(int ms, std::function<void()> fn) override {
@@ -160,8 +181,9 @@ TEST_F(MainCommandsTest, openFromFileLoadsWhatDecodesAndRefusesTheRest) {
     const Case cases[] = {
         {"notes.html", "\xEF\xBB\xBF<p>caf\xC3\xA9</p>", {"<p>caf\xC3\xA9</p>"}, "notes.html", {}},
         {"wide.html", utf16, {"<p>\xE6\xBC\xA2"}, "wide.html", {}},
-        // An empty text leaves the editor's document; the name is taken all the same.
-        {"empty.html", "", {""}, "empty.html", {}},
+        // An empty file (or a byte-order mark alone) is an empty document: it replaces the old one.
+        {"empty.html", "", {" "}, "empty.html", {}},
+        {"bom-only.html", "\xEF\xBB\xBF", {" "}, "bom-only.html", {}},
         // A legacy file loads decoded, and the user hears once how it will be saved.
         {"latin1.html",
          "<p>caf\xE9</p>",
@@ -249,6 +271,7 @@ TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderThePropos
         commands.tsButton_Save_Action();
         EXPECT_EQ(readBytes(dir / target), view.document + "\n") << target;
     }
+    // No file was opened: the name alone, in the dialog's usual folder.
     EXPECT_EQ(services.proposedNames, (std::vector<std::string>{"notes.html", "notes.html"}));
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(view.name, "notes.html");
@@ -267,7 +290,7 @@ TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndSaysWhy) {
         {dir / "missing" / "a.html", "No such file or directory.", false},
         {dir / "plain-file" / "a.html", "Not a directory.", false},
         // The write itself fails halfway: the process may write no file beyond 4 bytes.
-        {dir / "kept.html", "File too large.", true},
+        {dir / "kept.html", "File too large. The file on disk is unchanged.", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -417,6 +440,134 @@ TEST_F(MainCommandsTest, onlyAboutInTheHelpMenuDoesSomething) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
+    const fs::path file = dir / "notes.html";
+    write(file, "<p>as opened</p>");
+    services.menuAnswers = {"From File"};
+    services.openAnswer = file;
+    commands.tsButton_Open_Action();
+    view.document = "<p>mine</p>";
+    const std::string question =
+        "The file \u201Cnotes.html\u201D has changed on disk since it was opened. Overwrite it?";
+    auto save = [&](const fs::path& to) {
+        services.menuAnswers = {"To File"};
+        services.saveAnswer = to;
+        commands.tsButton_Save_Action();
+    };
+
+    // Unchanged on disk: saved over without a question, and saved again after that.
+    save(file);
+    save(file);
+    EXPECT_EQ(services.proposedNames, (std::vector<std::string>{file.string(), file.string()}));
+    EXPECT_TRUE(services.overwriteQuestions.empty());
+    EXPECT_EQ(readBytes(file), "<p>mine</p>\n");
+
+    // Another program writes it: asked; Cancel keeps the other program's text.
+    write(file, "<p>another program's text</p>");
+    view.document = "<p>mine again</p>";
+    save(file);
+    EXPECT_EQ(services.overwriteQuestions, std::vector<std::string>{question});
+    EXPECT_EQ(readBytes(file), "<p>another program's text</p>");
+    EXPECT_TRUE(services.messages.empty());
+
+    // Another file is no concern of this question (GTK asks about replacing it).
+    write(dir / "other.html", "<p>other</p>");
+    save(dir / "other.html");
+    EXPECT_EQ(services.overwriteQuestions.size(), 1u);
+    EXPECT_EQ(readBytes(dir / "other.html"), "<p>mine again</p>\n");
+
+    // Overwrite: saved, and from then on this version is the one on disk.
+    services.overwriteAnswers = {true};
+    save(file);
+    EXPECT_EQ(services.overwriteQuestions.size(), 2u);
+    EXPECT_EQ(readBytes(file), "<p>mine again</p>\n");
+    save(file);
+    EXPECT_EQ(services.overwriteQuestions.size(), 2u);
+
+    // Replaced by a new file of the same length (as an editor saving beside and renaming does).
+    write(dir / "replacement", "<p>mine again</p>\n");
+    fs::rename(dir / "replacement", file);
+    save(file);
+    EXPECT_EQ(services.overwriteQuestions.size(), 3u);
+}
+
+TEST_F(MainCommandsTest, aFileNameThatIsNotUtf8IsShownThroughItsDisplayNameAndProposedWhole) {
+    const fs::path file = dir / "caf\xE9.html";
+    write(file, "<p>latin name</p>");
+    services.menuAnswers = {"From File"};
+    services.openAnswer = file;
+    commands.tsButton_Open_Action();
+    EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>latin name</p>"});
+    EXPECT_EQ(view.name, "caf\xEF\xBF\xBD.html");
+    services.menuAnswers = {"To File"};
+    commands.tsButton_Save_Action();
+    EXPECT_EQ(services.proposedNames, std::vector<std::string>{file.string()});
+}
+
+TEST_F(MainCommandsTest, filesThatAreNotRegularOrTooLargeAreRefusedBeforeAnyRead) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.html").c_str(), 0600), 0);
+    { std::ofstream big(dir / "big.html"); }
+    fs::resize_file(dir / "big.html", (size_t{64} << 20) + 1);
+    write(dir / "bad.html", "<p>\xE2\x82\xAC and caf\xE9</p>");
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "pipe.html", "The file \u201Cpipe.html\u201D could not be opened: it is a named "
+                            "pipe, not a regular file."},
+        {"/dev/zero", "The file \u201Czero\u201D could not be opened: it is a device, not a "
+                      "regular file."},
+        {dir / "big.html", "The file \u201Cbig.html\u201D could not be opened: it is larger than "
+                           "64 MiB, the largest document the editor takes."},
+        {dir / "bad.html", "The file \u201Cbad.html\u201D could not be opened: it is not valid "
+                           "UTF-8 (the byte at offset 14 is wrong)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        services.messages.clear();
+        services.menuAnswers = {"From File"};
+        services.openAnswer = c.file;
+        commands.tsButton_Open_Action();
+        EXPECT_EQ(services.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(view.loaded.empty());
+        EXPECT_EQ(view.name, "index.html");
+    }
+}
+
+TEST_F(MainCommandsTest, aClipboardThatDoesNotAnswerIsReportedAndALateOpenTakesOneRead) {
+    services.clipboardSilent = true;
+    services.menuAnswers = {"From Clipboard", "From Clipboard"};
+    commands.tsButton_Open_Action();
+    // A second click while the owner is silent is the same wish.
+    commands.tsButton_Open_Action();
+    ASSERT_EQ(services.clipboardReads.size(), 1u);
+    EXPECT_TRUE(view.loaded.empty());
+    services.clipboardReads[0]({WindowServices::ClipboardStatus::NoAnswer, {}});
+    EXPECT_EQ(services.messages,
+              std::vector<std::string>{std::string(MainCommands::clipboardNoAnswerMessage)});
+    EXPECT_TRUE(view.loaded.empty());
+
+    // After that, a new click reads again, and an answer that comes later is taken.
+    services.menuAnswers = {"From Clipboard"};
+    commands.tsButton_Open_Action();
+    ASSERT_EQ(services.clipboardReads.size(), 2u);
+    services.clipboardReads[1]({WindowServices::ClipboardStatus::Text, "<p>late</p>"});
+    EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>late</p>"});
+
+    // A text larger than the editor could hand back is refused like such a file.
+    services.messages.clear();
+    services.menuAnswers = {"From Clipboard"};
+    commands.tsButton_Open_Action();
+    ASSERT_EQ(services.clipboardReads.size(), 3u);
+    services.clipboardReads[2](
+        {WindowServices::ClipboardStatus::Text, std::string((size_t{64} << 20) + 1, 'x')});
+    EXPECT_EQ(services.messages,
+              std::vector<std::string>{"The clipboard holds more than 64 MiB, the largest "
+                                       "document the editor takes, so nothing was opened."});
+    EXPECT_EQ(view.loaded.size(), 1u);
+}
+
 } // namespace
 
 // The unsaved-changes guard: what was last opened or saved is the editor's first report after
@@ -465,6 +616,15 @@ protected:
              },
              "Save changes to \u201Cnotes.html\u201D before opening another document?",
              "Open Without Saving", std::vector<std::string>{"<p>pasted</p>"}},
+            {"Open, From File, an empty file",
+             [](UnsavedChangesTest& t) {
+                 t.write(t.dir / "empty.html", "");
+                 t.services.menuAnswers = {"From File"};
+                 t.services.openAnswer = t.dir / "empty.html";
+                 t.commands.tsButton_Open_Action();
+             },
+             "Save changes to \u201Cnotes.html\u201D before opening another document?",
+             "Open Without Saving", std::vector<std::string>{" "}},
             {"Clear", [](UnsavedChangesTest& t) { t.commands.tsButton_Clear_Action(); },
              "Save changes to \u201Cnotes.html\u201D before clearing?", "Clear Without Saving",
              std::vector<std::string>{" "}},

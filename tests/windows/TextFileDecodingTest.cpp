@@ -104,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"bomThenLatin1", "\xEF\xBB\xBF<p>caf\xE9</p>", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The offset counts from the file's first byte, byte-order mark included.
+TEST(InvalidUtf8Offset, namesTheFirstWrongByteOfWhatIsMeantAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<size_t> offset;
+    };
+    const Case cases[] = {
+        {"valid", "<p>" + euro + "</p>", std::nullopt},
+        {"bomThenLatin1", "\xEF\xBB\xBF<p>caf\xE9</p>", 9},
+        {"declaredUtf8ButLatin1", "<meta charset=\"utf-8\"><p>caf\xE9</p>", 28},
+        {"damagedUtf8", "<p>" + euro + " caf\xE9</p>", 10},
+        {"truncatedAtTheEnd", "<p>" + euro + "</p>\xE2\x82", 10},
+        // Not meant as UTF-8: legacy text, or binary.
+        {"latin1", "<p>caf\xE9</p>", std::nullopt},
+        {"nul", std::string("<p>\0", 4) + euro + "\xE9", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextFileDecoding::invalidUtf8Offset(c.bytes), c.offset);
+    }
+}
+
 class ReadFile : public ::testing::Test {
 protected:
     std::filesystem::path dir =

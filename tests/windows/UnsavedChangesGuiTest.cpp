@@ -37,7 +37,7 @@ public:
         s.questions.push_back({question, discard});
         return s.answer;
     }
-    std::optional<fs::path> chooseFileToSave(const std::string&) override { return s.saveTo; }
+    std::optional<fs::path> chooseFileToSave(const fs::path&) override { return s.saveTo; }
     void showMessage(const std::string& text) override { ADD_FAILURE() << text; }
     Script& s;
 };
@@ -113,6 +113,46 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
             drainEvents();
         }
     }
+    fs::remove_all(dir);
+}
+
+// An empty file opened over a document replaces it, takes its name, and what is typed after it
+// is unsaved work, also when the document was already empty (the editor reports the load all
+// the same).
+TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
+    const fs::path dir = fs::temp_directory_path() / ("empty-gui-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.html") << "<p>old words</p>";
+    std::ofstream(dir / "empty.html") << "";
+    std::ofstream(dir / "bom.html") << "\xEF\xBB\xBF";
+    Script script{WindowServices::SaveAnswer::Discard, std::nullopt, {}};
+    Window_Main* window = windowWithTypedText(script, "first words");
+    ASSERT_NE(window, nullptr);
+    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    for (const char* empty : {"empty.html", "bom.html"}) {
+        SCOPED_TRACE(empty);
+        window->commands_.openFile(dir / "old.html");
+        ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "old words"); }));
+        ASSERT_TRUE(waitUntil([&] { return !window->commands_.hasUnsavedChanges(); }));
+        // Twice: the second load brings the document that is already there.
+        for (int time = 0; time < 2; ++time) {
+            window->commands_.openFile(dir / empty);
+            // The page runs its scripts in order: once this one sees the load finished, the
+            // load's own report is on its way ahead of any edit.
+            ASSERT_TRUE(waitUntil([&] {
+                return evalInPage(editor, "loadInFlight") == "false" &&
+                       !contains(window->Pellam1->rawHTML, "old words");
+            }));
+            EXPECT_EQ(window->ck_filename, empty);
+        }
+        evalInPage(editor, "myCKE.insertText('later')");
+        ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "later"); }));
+        EXPECT_TRUE(window->commands_.hasUnsavedChanges());
+    }
+    // Asked each time old.html came over typed text: the first words, then "later".
+    EXPECT_EQ(script.questions.size(), 2u);
+    window->Destroy();
+    drainEvents();
     fs::remove_all(dir);
 }
 

@@ -38,6 +38,9 @@ myCKE = CKEDITOR.replace('gEditor', {
 		// the document before when the new one brings none, and would save them with it.
 		setData: function(evt) {
 			if (evt.editor.status === 'ready') {
+				// The load is reported even when it brings the document that was there: the
+				// host takes that report as the new document's unedited state.
+				lastReported = null;
 				loadInFlight = true;
 				reportSoonCKE();
 			}
