@@ -24,7 +24,11 @@ public:
     MainCommands(DocumentView& view, WindowServices& services);
 
     /// Later commands use `services` (the window swaps its services in tests).
-    void setServices(WindowServices& services) { services_ = &services; }
+    /// A clipboard read still waiting on the old services never answers.
+    void setServices(WindowServices& services) {
+        services_ = &services;
+        readingClipboard_ = false;
+    }
 
     void tsButton_Open_Action();
     void tsButton_Editor_Action();

@@ -333,6 +333,19 @@ TEST_F(EditorTools, browsePutsTheChosenFilesAddressIntoTheImageDialog) {
     ASSERT_TRUE(pageUntil(field + " !== 'kept.png'"));
     EXPECT_EQ(page(field), "file:///tmp/holiday%20pictures/Gr%C3%BC%C3%9Fe%20%231.png");
     EXPECT_EQ(seen->choosersShown, shown + 1);
+
+    // A document with a file names the picture as its saved page will: relative to it.
+    editor->setDocumentFile(fs::path("/tmp/site/index.html"));
+    for (const auto& [chosen, named] :
+         {std::pair<fs::path, std::string>{"/tmp/site/pictures/sea.png", "pictures/sea.png"},
+          {"/tmp/shared/logo #1.png", "../shared/logo%20%231.png"}}) {
+        seen->chosen = chosen;
+        page("CKEDITOR.dialog.getCurrent().setValueOf('info', 'txtUrl', 'kept.png')");
+        clickInPage(view(), page, browse + ".getElement().$");
+        ASSERT_TRUE(pageUntil(field + " !== 'kept.png'"));
+        EXPECT_EQ(page(field), named);
+    }
+    editor->setDocumentFile(std::nullopt);
 }
 
 /// How many rows the toolbar takes.

@@ -5,6 +5,7 @@
 
 #include "DocumentAddress.h"
 #include "EventWait.h"
+#include "PageProbe.h"
 #include "WebViewGuard.h"
 #include "WindowGrab.h"
 #include "Window_About.h"
@@ -16,6 +17,7 @@
 #include <Pellamvw.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -153,6 +155,9 @@ protected:
         services = s.get();
         window->setServices(std::move(s));
         fs::create_directories(dir);
+        // Each test starts with a document of no file, as the tests load theirs behind the
+        // commands' back.
+        window->Pellam1->setDocumentFile(std::nullopt);
         reported->clear();
         log->clear();
     }
@@ -628,6 +633,159 @@ TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePe
         fn();
     EXPECT_EQ(services->printed,
               (std::vector<wxWebView*>{window->HTMLViewer1, window->HTMLViewer1}));
+}
+
+// ---- A page and its folder -----------------------------------------------------------------
+
+// A site as people have them: a page beside its pictures, style sheet and font, and a page in a
+// sub-folder that reaches them with "../".
+struct Site {
+    fs::path root;
+    fs::path page;
+    fs::path inner;
+};
+
+void writePicture(const fs::path& file, unsigned char r, unsigned char g, unsigned char b) {
+    fs::create_directories(file.parent_path());
+    wxImage picture(40, 40);
+    picture.SetRGB(wxRect(0, 0, 40, 40), r, g, b);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG));
+}
+
+Site makeSite(const fs::path& root) {
+    Site site{root, root / "page.html", root / "inner" / "page.html"};
+    writePicture(root / "pictures" / "sea.png", 255, 0, 0);
+    writePicture(root / "pictures" / "sand.png", 0, 0, 255);
+    fs::create_directories(root / "style");
+    fs::create_directories(root / "fonts");
+    fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                  root / "fonts" / "shipped.ttf", fs::copy_options::overwrite_existing);
+    writeBytes(root / "style" / "look.css",
+               "@font-face { font-family: Shipped; src: url(../fonts/shipped.ttf); }\n"
+               ".sand { width: 40px; height: 40px; background: url(../pictures/sand.png); }\n"
+               ".block { width: 40px; height: 40px; background-color: rgb(0, 255, 0); }\n"
+               "p { font-family: Shipped; }\n");
+    // In the form the editor writes, with the line feed Save adds, so a save writes the file's
+    // own bytes back.
+    auto page = [&](const std::string& up) {
+        return "<html>\n<head>\n\t<title>Seaside</title>\n\t<link href=\"" + up +
+               "style/look.css\" rel=\"stylesheet\" type=\"text/css\" />\n</head>\n<body>\n"
+               "<p>Seaside</p>\n\n<p><img src=\"" +
+               up +
+               "pictures/sea.png\" /></p>\n\n<div class=\"sand\">&nbsp;</div>\n\n<div "
+               "class=\"block\">&nbsp;</div>\n</body>\n</html>\n\n";
+    };
+    writeBytes(site.page, page(""));
+    fs::create_directories(site.inner.parent_path());
+    writeBytes(site.inner, page("../"));
+    return site;
+}
+
+// How many pixels of `window` are (nearly) this colour.
+int pixelsOf(wxWindow* window, unsigned colour) {
+    const wxImage image = grabClientArea(window);
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const unsigned p = pixelAt(image, x, y);
+            int far = 0;
+            for (int shift : {16, 8, 0})
+                far += std::abs(static_cast<int>((p >> shift) & 255) -
+                                static_cast<int>((colour >> shift) & 255));
+            if (far < 24)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEditorAndPreview) {
+    const Site site = makeSite(dir / "site");
+    for (const fs::path& file : {site.page, site.inner}) {
+        SCOPED_TRACE(file.string());
+        openFile(file);
+        // The document the editor reports is the file's own text: no base, no other address.
+        ASSERT_TRUE(waitUntil([&] { return raw() + "\n" == readBytes(file); }));
+        wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+        const std::string frame = "myCKE.document.$";
+        ASSERT_TRUE(waitUntil([&] {
+            return evalInPage(editor, "String(" + frame + ".images[0].naturalWidth)") == "40";
+        }));
+        ASSERT_TRUE(waitUntil([&] {
+            return evalInPage(editor, "String(" + frame + ".fonts.check('12px Shipped'))") ==
+                   "true";
+        }));
+        // The picture, the style sheet's background picture and its coloured block, painted.
+        ASSERT_TRUE(waitUntil([&] {
+            return pixelsOf(window->Pellam1, 0xFF0000) >= 1600 &&
+                   pixelsOf(window->Pellam1, 0x0000FF) >= 1600 &&
+                   pixelsOf(window->Pellam1, 0x00FF00) >= 1600;
+        }));
+        saveScreenshot(grabClientArea(window), "document-folder-editor");
+        EXPECT_FALSE(contains(raw(), "<base"));
+        EXPECT_FALSE(contains(raw(), "htmled-document"));
+
+        commands().tsButton_Preview_Action();
+        const bool shown = waitUntil([&] {
+            return pixelsOf(window->HTMLViewer1, 0xFF0000) >= 1600 &&
+                   pixelsOf(window->HTMLViewer1, 0x0000FF) >= 1600 &&
+                   pixelsOf(window->HTMLViewer1, 0x00FF00) >= 1600;
+        });
+        saveScreenshot(grabClientArea(window), "document-folder-preview");
+        ASSERT_TRUE(shown);
+        window->tsButton_Editor->Pressed(true);
+        commands().tsButton_Editor_Action();
+    }
+    // Saved unchanged, the file keeps its bytes.
+    const std::string before = readBytes(site.page);
+    openFile(site.page);
+    ASSERT_TRUE(waitUntil([&] { return raw() + "\n" == before; }));
+    services->saveAnswer = site.page;
+    saveToFile();
+    EXPECT_EQ(readBytes(site.page), before);
+}
+
+TEST_F(MainCommandsTest, aPageSavedToAnotherFolderShowsWhatThatFolderHolds) {
+    const Site site = makeSite(dir / "site");
+    // The copy's folder has a picture of the same name in another colour.
+    writePicture(dir / "copy" / "pictures" / "sea.png", 255, 255, 0);
+    openFile(site.page);
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(window->Pellam1, 0xFF0000) >= 1600; }));
+    services->saveAnswer = dir / "copy" / "page.html";
+    saveToFile();
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "copy" / "page.html"); }));
+    const bool followed = waitUntil([&] { return pixelsOf(window->Pellam1, 0xFFFF00) >= 1600; });
+    ASSERT_TRUE(followed);
+    EXPECT_LT(pixelsOf(window->Pellam1, 0xFF0000), 100);
+}
+
+TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
+    const Site site = makeSite(dir / "site");
+    writeBytes(dir / "site" / "secret.txt", "secret words");
+    openFile(site.page);
+    ASSERT_TRUE(waitUntil([&] { return contains(raw(), "Seaside"); }));
+    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    // Even the program's own page, which runs scripts, reads only pictures, style sheets,
+    // fonts and media through the documents' scheme: no other file, no folder.
+    const auto fetched = [&](const fs::path& file) {
+        const std::string address = DocumentAddress::ofDocument(file);
+        // Without CORS the answer is opaque, so this tells only whether one came.
+        evalInPage(editor, "(window.htmledFetched='', fetch('" + address +
+                               "', {mode: 'no-cors'}).then(function(){"
+                               "window.htmledFetched='answered'},function(){"
+                               "window.htmledFetched='refused'}), 1)");
+        std::string result;
+        waitUntil([&] {
+            result = evalInPage(editor, "window.htmledFetched").value_or("");
+            return !result.empty();
+        });
+        return result;
+    };
+    EXPECT_EQ(fetched(dir / "site" / "pictures" / "sea.png"), "answered");
+    EXPECT_EQ(fetched(dir / "site" / "secret.txt"), "refused");
+    EXPECT_EQ(fetched(dir / "site" / "page.html"), "refused");
+    EXPECT_EQ(fetched(dir / "site" / "pictures"), "refused");
+    EXPECT_EQ(fetched("/etc/passwd"), "refused");
+    EXPECT_EQ(fetched("/dev/zero"), "refused");
 }
 
 // The real deferred call runs once after its delay, and never after its services are gone.

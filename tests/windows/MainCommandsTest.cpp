@@ -229,6 +229,30 @@ TEST_F(MainCommandsTest, openFromClipboardTakesItsTextAndKeepsTheName) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST_F(MainCommandsTest, theDocumentsFileIsTheOneOpenedOrLastSavedAndNoneFromTheClipboard) {
+    write(dir / "page.html", "<p>page</p>");
+    const auto open = [&](const char* item) {
+        services.menuAnswers = {item};
+        commands.tsButton_Open_Action();
+    };
+    services.openAnswer = dir / "page.html";
+    open("From File");
+    EXPECT_EQ(view.file, dir / "page.html");
+    // A copy saved elsewhere shows what that copy will show.
+    fs::create_directories(dir / "copy");
+    services.menuAnswers = {"To File"};
+    services.saveAnswer = dir / "copy" / "page.html";
+    commands.tsButton_Save_Action();
+    EXPECT_EQ(view.file, dir / "copy" / "page.html");
+    services.clipboard = "<p>clip</p>";
+    open("From Clipboard");
+    EXPECT_EQ(view.file, std::nullopt);
+    open("From File");
+    services.menuAnswers = {"Clear"};
+    commands.tsButton_Clear_Action();
+    EXPECT_EQ(view.file, std::nullopt);
+}
+
 TEST_F(MainCommandsTest, dismissingOrCancellingChangesNothing) {
     services.openAnswer.reset();
     services.menuAnswers = {std::nullopt, "From File"};

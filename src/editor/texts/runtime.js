@@ -176,8 +176,11 @@ function htmledSetBase(address) {
 		base.removeAttribute('href');
 	}
 	var again = function(selector, name) {
+		// Set afresh, not to the same text: the engine asks again only for a changed value.
 		[].forEach.call(doc.querySelectorAll(selector), function(element) {
-			element.setAttribute(name, element.getAttribute(name));
+			var value = element.getAttribute(name);
+			element.removeAttribute(name);
+			element.setAttribute(name, value);
 		});
 	};
 	again('img[src], source[src], video[src], audio[src], input[src]', 'src');
