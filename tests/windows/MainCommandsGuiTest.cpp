@@ -724,7 +724,15 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
         EXPECT_FALSE(contains(raw(), "<base"));
         EXPECT_FALSE(contains(raw(), "htmled-document"));
 
+        window->tsButton_Preview->Pressed(true);
         commands().tsButton_Preview_Action();
+        ASSERT_TRUE(waitUntil([&] {
+            return window->HTMLViewer1->IsShownOnScreen() &&
+                   window->HTMLViewer1->GetCurrentURL().utf8_string() ==
+                       DocumentAddress::ofDocument(file) &&
+                   !window->HTMLViewer1->IsBusy();
+        })) << window->PagePanel1->GetSelection() << " "
+            << window->HTMLViewer1->GetCurrentURL().utf8_string();
         const bool shown = waitUntil([&] {
             return pixelsOf(window->HTMLViewer1, 0xFF0000) >= 1600 &&
                    pixelsOf(window->HTMLViewer1, 0x0000FF) >= 1600 &&
