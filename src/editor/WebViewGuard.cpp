@@ -223,9 +223,9 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     // A document's own scripts never run here: the engine leaves every script element and
     // event handler out of the page as it parses it, while the program's own scripts still
     // run. So nothing a document does opens a dialog or a print dialog, or sends anything
-    // beyond the pictures, style sheets, fonts and media it names; nor do its links ping.
+    // beyond the pictures, style sheets, fonts and media it names (its links' pings are
+    // refused by the policy showDocument gives the document).
     webkit_settings_set_enable_javascript_markup(settings, FALSE);
-    webkit_settings_set_enable_hyperlink_auditing(settings, FALSE);
     webkit_settings_set_enable_dns_prefetching(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     refuseScriptWindows(native);

@@ -3,6 +3,7 @@
 // reaches the link handler only when it is http, https or mailto, while the view keeps its
 // document. Clicks are real pointer events through the X server.
 
+#include "DocumentAddress.h"
 #include "EventWait.h"
 #include "LoopbackServer.h"
 #include "PageProbe.h"
@@ -39,6 +40,8 @@ protected:
         });
         frame->Show();
         frame->Raise();
+        // The view's own first page comes first; a page set while it loads may be dropped.
+        waitUntil([this] { return !view->IsBusy() && !view->GetCurrentURL().empty(); });
     }
     void TearDown() override {
         frame->Destroy();
@@ -49,6 +52,16 @@ protected:
         view->SetPage(
             wxString::FromUTF8("<html><body><p id=\"mark\">document</p>" + body + "</body></html>"),
             wxString());
+        return waitUntil([this] {
+            return !view->IsBusy() && evalInPage(view, "String(!!document.getElementById("
+                                                       "'mark'))") == "true";
+        });
+    }
+
+    // As the preview and the printout show a document.
+    bool showAsDocument(const std::string& body) {
+        showDocument(*view, "<html><body><p id=\"mark\">document</p>" + body + "</body></html>",
+                     std::nullopt);
         return waitUntil([this] {
             return !view->IsBusy() && evalInPage(view, "String(!!document.getElementById("
                                                        "'mark'))") == "true";
@@ -119,15 +132,15 @@ TEST_F(NavigationGuard, noScriptOfTheDocumentRunsAndOnlyWhatItShowsIsFetched) {
     LoopbackServer server;
     const std::string at = server.address();
     const std::string ran = "window.htmledRan=(window.htmledRan||0)+1;";
-    ASSERT_TRUE(
-        show("<img src=\"" + at + "/picture.png\"><link rel=\"stylesheet\" href=\"" + at +
-             "/style.css\"><script>" + ran + "fetch('" + at + "/fetch');print();window.open('" +
-             at + "/open')</script><img src=\"x:none\" onerror=\"" + ran + "new Image().src='" +
-             at + "/handler'\"><svg onload=\"" + ran + "\"></svg><input autofocus onfocus=\"" +
-             ran + "\"><a id=\"link\" href=\"https://link.invalid/\">link</a><iframe src=\"" + at +
-             "/frame\"></iframe><iframe srcdoc=\"<script>" +
-             "parent.htmledRan=1</script>\"></iframe><object data=\"" + at +
-             "/object\"></object><form action=\"" + at + "/form\"><button>send</button></form>"));
+    ASSERT_TRUE(showAsDocument(
+        "<img src=\"" + at + "/picture.png\"><link rel=\"stylesheet\" href=\"" + at +
+        "/style.css\"><script>" + ran + "fetch('" + at + "/fetch');print();window.open('" + at +
+        "/open')</script><img src=\"x:none\" onerror=\"" + ran + "new Image().src='" + at +
+        "/handler'\"><svg onload=\"" + ran + "\"></svg><input autofocus onfocus=\"" + ran +
+        "\"><a id=\"link\" href=\"https://link.invalid/\" ping=\"" + at +
+        "/ping\">link</a><iframe src=\"" + at + "/frame\"></iframe><iframe srcdoc=\"<script>" +
+        "parent.htmledRan=1</script>\"></iframe><object data=\"" + at +
+        "/object\"></object><form action=\"" + at + "/form\"><button>send</button></form>"));
     ASSERT_TRUE(
         waitUntil([&] { return server.asked("/picture.png") && server.asked("/style.css"); }));
     click("link");
@@ -136,7 +149,9 @@ TEST_F(NavigationGuard, noScriptOfTheDocumentRunsAndOnlyWhatItShowsIsFetched) {
         return evalInPage(view, "String([].every.call(document.images, function(i) {"
                                 "return i.complete; }))") == "true";
     }));
-    expectStillOnTheDocument();
+    drainEvents();
+    EXPECT_EQ(evalInPage(view, "String(!!document.getElementById('mark'))"), "true");
+    EXPECT_EQ(view->GetCurrentURL(), DocumentAddress::ofDocument(std::nullopt));
     EXPECT_EQ(evalInPage(view, "String(window.htmledRan)"), "undefined");
     for (const auto& line : server.requests())
         EXPECT_TRUE(line.find("/picture.png") != std::string::npos ||
