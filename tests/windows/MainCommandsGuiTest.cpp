@@ -16,7 +16,9 @@
 #include <Pellam.h>
 #include <Pellamvw.h>
 #include <algorithm>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -731,8 +733,8 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
                    window->HTMLViewer1->GetCurrentURL().utf8_string() ==
                        DocumentAddress::ofDocument(file) &&
                    !window->HTMLViewer1->IsBusy();
-        })) << window->PagePanel1->GetSelection() << " "
-            << window->HTMLViewer1->GetCurrentURL().utf8_string();
+        })) << window->PagePanel1->GetSelection()
+            << " " << window->HTMLViewer1->GetCurrentURL().utf8_string();
         const bool shown = waitUntil([&] {
             return pixelsOf(window->HTMLViewer1, 0xFF0000) >= 1600 &&
                    pixelsOf(window->HTMLViewer1, 0x0000FF) >= 1600 &&
@@ -794,6 +796,41 @@ TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
     EXPECT_EQ(fetched(dir / "site" / "pictures"), "refused");
     EXPECT_EQ(fetched("/etc/passwd"), "refused");
     EXPECT_EQ(fetched("/dev/zero"), "refused");
+}
+
+// A crafted file, as a stranger would send it: markup that imitates CKEditor's own hiding of
+// markup and its frame's start-up script. Opened the way a user opens it, nothing of it runs,
+// nothing reaches the host, and Save writes the document as the editor shows it.
+TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
+    const std::string payload = "top.htmledPwned=1;top.executeInHostix('ckData=PWNED','');";
+    std::string encoded;
+    for (unsigned char c : "<script id=\"cke_actscrpt\">" + payload + "</script>") {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    const fs::path file = dir / "crafted.html";
+    writeBytes(file, "<html><head><cke:encoded/>" + encoded + "<script id=\"cke_actscrpt\">" +
+                         payload +
+                         "</script></head><body><p>crafted</p><img src=\"x:none\" "
+                         "onerror=\"" +
+                         payload + "\"></body></html>");
+    openFile(file);
+    ASSERT_TRUE(waitUntil([&] { return contains(raw(), "crafted"); }));
+    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    ASSERT_TRUE(waitUntil([&] {
+        return evalInPage(editor, "String(myCKE.document.$.images[0].complete)") == "true";
+    }));
+    drainEvents();
+    EXPECT_EQ(evalInPage(editor, "String(window.htmledPwned)"), "undefined");
+    EXPECT_FALSE(contains(raw(), "PWNED\n")) << raw();
+    for (const auto& html : *reported)
+        EXPECT_NE(html, "PWNED");
+    const std::string shown = raw();
+    services->saveAnswer = dir / "saved.html";
+    saveToFile();
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "saved.html"); }));
+    EXPECT_EQ(readBytes(dir / "saved.html"), shown + "\n");
 }
 
 // The real deferred call runs once after its delay, and never after its services are gone.
