@@ -49,6 +49,12 @@ public:
 
     /// Rebuilds the editor page around `html` (rawHTML when empty) with the current settings.
     void reloadEditor(const std::string& html);
+    /// Asks the page where the user is (selection, scroll position) now, for
+    /// restorePlaceWhenReady.
+    void keepPlace();
+    /// When the page being built next reports ready, puts the user back where keepPlace found
+    /// them (as closely as the new page allows) and gives the editor the focus.
+    void restorePlaceWhenReady();
     /// Replaces CKEditor's document without rebuilding the page; empty leaves it unchanged.
     void loadData(const std::string& html, bool scrollWhenReady);
     void insertHTML(const std::string& html);
@@ -106,6 +112,7 @@ private:
     void fixStartMode();
     void Pellamvw1_ckLoaded();
     void Pellamvw1_ckDocument(uint64_t number, const std::string* document);
+    void Pellamvw1_ckPlace(const std::string& place);
     void onWatch(wxTimerEvent& event);
     void watch();
 
@@ -124,4 +131,8 @@ private:
     // Ticks while anything waits: the busy cursor and the time limits.
     wxTimer watch_;
     bool busy_ = false;
+
+    // Where keepPlace found the user, and whether the next page is to take it over.
+    std::string place_;
+    bool restorePlace_ = false;
 };

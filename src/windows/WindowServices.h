@@ -27,8 +27,10 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     /// Modal question about unsaved changes, with the buttons Save, `discardLabel` and Cancel.
     virtual SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) = 0;
-    /// Modal question whether to restore a recovery draft: true for Restore, false for Discard.
-    virtual bool askToRestore(const std::string& question) = 0;
+    enum class RestoreAnswer { Restore, Discard, Keep };
+    /// Modal question whether to restore a recovery draft: Restore, Discard, or Keep when the
+    /// user answered neither (Escape, the close box, a signal ending the question).
+    virtual RestoreAnswer askToRestore(const std::string& question) = 0;
     /// The clipboard's text (UTF-8), or nothing when it holds no text.
     virtual std::optional<std::string> clipboardText() = 0;
     virtual void setClipboardText(const std::string& text) = 0;

@@ -23,7 +23,7 @@ public:
     std::optional<std::filesystem::path> chooseFileToSave(const std::string& proposedName) override;
     void showMessage(const std::string& text) override;
     SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) override;
-    bool askToRestore(const std::string& question) override;
+    RestoreAnswer askToRestore(const std::string& question) override;
     std::optional<std::string> clipboardText() override;
     void setClipboardText(const std::string& text) override;
     void showAbout(const std::string& ckVersion) override;

@@ -88,7 +88,7 @@ public:
     SaveAnswer askToSave(const std::string&, const std::string&) override {
         return SaveAnswer::Discard;
     }
-    bool askToRestore(const std::string&) override { return false; }
+    RestoreAnswer askToRestore(const std::string&) override { return RestoreAnswer::Keep; }
     std::optional<std::string> clipboardText() override { return real.clipboardText(); }
     void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
     void printWebView(wxWebView& view) override { printed.push_back(&view); }
