@@ -15,7 +15,7 @@ bool kept = false;
 gint64 endingSince = 0;
 // However the keeping goes (a window that went meanwhile takes its pending calls with it),
 // the program ends this long after the signal.
-constexpr gint64 keepLimitMicroseconds = 3'000'000;
+constexpr gint64 keepLimitMicroseconds = 5'000'000;
 // How often the ending looks again whether the nested loops have unwound, and ends any
 // dialog that came up meanwhile (a command going on after its dialog was cancelled).
 constexpr guint recheckMilliseconds = 50;

@@ -116,6 +116,7 @@ void MainCommands::tsButton_Clear_Action() {
 }
 
 void MainCommands::loadClean(const std::string& html) {
+    DebugLog::write("Document handed to the editor");
     documentSeen_ = true;
     state_.loading();
     view_.loadDocument(html);
@@ -275,6 +276,8 @@ void MainCommands::sessionEndingNow(int limitMilliseconds, std::function<void()>
         if (*finished)
             return;
         *finished = true;
+        DebugLog::write(answered ? "Ending with the page's document"
+                                 : "Ending with the last report: the page did not answer in time");
         take(answered);
         sessionEnding();
         if (done)
@@ -285,10 +288,16 @@ void MainCommands::sessionEndingNow(int limitMilliseconds, std::function<void()>
 }
 
 void MainCommands::whenDraftsAnswered(std::function<void()> fn) {
-    if (draftsAnswered_)
-        fn();
-    else
-        afterDrafts_.push_back(std::move(fn));
+    afterDrafts_.push_back(std::move(fn));
+    runAfterDrafts();
+}
+
+void MainCommands::runAfterDrafts() {
+    if (!draftsAnswered_ || baselinePending_)
+        return;
+    for (auto& fn : std::exchange(afterDrafts_, {}))
+        if (!ending_)
+            fn();
 }
 
 void MainCommands::editorReady() {
@@ -297,22 +306,24 @@ void MainCommands::editorReady() {
     draftsOffered_ = true;
     // The editor's own first document is never reported; what it holds now is what there is
     // to lose nothing of. Asked before the user can have typed: the editor takes the keyboard
-    // only after it is ready.
+    // only after it is ready. A document opened meanwhile would take the stale answer for its
+    // own, so what waits for this start (a file to open) waits for the answer too.
     if (!documentSeen_) {
+        baselinePending_ = true;
         state_.loading();
         view_.requestDocument([this](std::optional<std::string> answered) {
             take(answered);
             // Without it, any later report counts as a change: the safe side.
             if (!answered && !documentSeen_)
                 state_.baselineMissed();
+            baselinePending_ = false;
+            runAfterDrafts();
         });
     }
     if (drafts_)
         offerDrafts();
     draftsAnswered_ = true;
-    for (auto& fn : std::exchange(afterDrafts_, {}))
-        if (!ending_)
-            fn();
+    runAfterDrafts();
 }
 
 void MainCommands::offerDrafts() {

@@ -71,8 +71,8 @@ public:
     /// run, newest first, until one is restored or the user keeps the rest for later; then
     /// runs what waited for that (whenDraftsAnswered).
     void editorReady();
-    /// Runs `fn` once the drafts of earlier sessions have been offered and answered: at once
-    /// when that is over, else right after.
+    /// Runs `fn` once the drafts of earlier sessions have been offered and answered and the
+    /// editor has handed over its first document: at once when that is over, else right after.
     void whenDraftsAnswered(std::function<void()> fn);
     /// The program ends: a draft of unsaved changes is written now and stays; without unsaved
     /// changes the draft goes.
@@ -84,7 +84,7 @@ public:
     void sessionEndingNow(int limitMilliseconds, std::function<void()> done);
     static constexpr int draftDelayMilliseconds = 2000;
     /// How long the ending on a signal waits for the editor's document.
-    static constexpr int endingLimitMilliseconds = 1500;
+    static constexpr int endingLimitMilliseconds = 3000;
     static std::string draftFailureMessage(const std::filesystem::path& folder);
 
     /// Loads the editor's current document into the preview view.
@@ -113,6 +113,7 @@ private:
                 std::function<void()> proceed);
     void draftNotWritten();
     void offerDrafts();
+    void runAfterDrafts();
     std::optional<std::string> runButtonMenu(DocumentView::MenuButton button,
                                              const std::vector<std::string>& items);
     /// Refreshes the preview, then runs `then` (only when the preview got the document).
@@ -127,6 +128,8 @@ private:
     bool documentSeen_ = false;
     bool draftsOffered_ = false;
     bool draftsAnswered_ = false;
+    /// The editor's first document has been asked for and not handed over yet.
+    bool baselinePending_ = false;
     std::vector<std::function<void()>> afterDrafts_;
     /// A decision about unsaved changes is under way (waiting for the editor or the user).
     bool deciding_ = false;
