@@ -23,13 +23,16 @@ bool App::OnInit() {
     // toolkit scales by itself, and AppearanceFollower feeds it the desktop's choice.
     // Dates in the user's own long format (the About window's build date).
     wxUILocale::UseDefault();
-    // A session that logs out sends SIGTERM (a terminal, SIGINT or SIGHUP): unsaved changes
-    // go to a recovery draft, and the program leaves like a closed window, so the editor's
-    // page folder in /tmp is removed on the way.
+    // A session that logs out sends SIGTERM (a terminal, SIGINT or SIGHUP): unsaved changes,
+    // as the editor's page holds them, go to a recovery draft, and the program leaves like a
+    // closed window, so the editor's page folder in /tmp is removed on the way.
     SignalEnding::install(
-        [] {
+        [](std::function<void()> kept) {
             if (Window_Main* window = Window_Main::existing())
-                window->commands_.sessionEnding();
+                window->commands_.sessionEndingNow(MainCommands::endingLimitMilliseconds,
+                                                   std::move(kept));
+            else
+                kept();
         },
         [this] {
             if (Window_Main* window = Window_Main::existing())
@@ -83,13 +86,12 @@ void App::Opening() {
     SetExitOnFrameDelete(true);
 }
 
-void App::AppearanceChanged(bool dark) {
+void App::AppearanceChanged(bool) {
     Window_Main* window = Window_Main::existing();
     if (!window)
         return;
-    window->Pellam1->ckSkin = Appearance::editorSkin(dark);
-    window->Pellam1->reloadEditor("");
     window->repaintAppearance();
+    window->reloadEditorForAppearance();
 }
 
 void App::onQuit(wxCommandEvent&) {

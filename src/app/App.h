@@ -37,8 +37,8 @@ public:
     /// Once the application is open: quit when the last window has closed.
     void Opening();
     /// The desktop switched between light and dark: reload the main window's editor with the
-    /// matching skin, carrying its document over. Reaches the window through its shared
-    /// instance and does nothing when there is none.
+    /// matching skin, carrying its document and the user's place over. Reaches the window through
+    /// its shared instance and does nothing when there is none.
     static void AppearanceChanged(bool dark);
 
 private:

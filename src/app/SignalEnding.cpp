@@ -8,9 +8,14 @@
 #include <wx/toplevel.h>
 
 namespace {
-std::function<void()> keepFn;
+std::function<void(std::function<void()>)> keepFn;
 std::function<void()> quitFn;
 bool ending = false;
+bool kept = false;
+gint64 endingSince = 0;
+// However the keeping goes (a window that went meanwhile takes its pending calls with it),
+// the program ends this long after the signal.
+constexpr gint64 keepLimitMicroseconds = 5'000'000;
 // How often the ending looks again whether the nested loops have unwound, and ends any
 // dialog that came up meanwhile (a command going on after its dialog was cancelled).
 constexpr guint recheckMilliseconds = 50;
@@ -20,6 +25,8 @@ gboolean endStep(gpointer) {
     // 1 is the main loop's own dispatch; more means a nested loop is still running.
     if (g_main_depth() > 1)
         return G_SOURCE_CONTINUE;
+    if (!kept && g_get_monotonic_time() - endingSince < keepLimitMicroseconds)
+        return G_SOURCE_CONTINUE;
     if (quitFn)
         quitFn();
     return G_SOURCE_REMOVE;
@@ -28,8 +35,12 @@ gboolean endStep(gpointer) {
 gboolean onSignal(gpointer) {
     if (!ending) {
         ending = true;
+        endingSince = g_get_monotonic_time();
+        // Started before the dialogs end, so what they return to knows the program is ending.
         if (keepFn)
-            keepFn();
+            keepFn([] { kept = true; });
+        else
+            kept = true;
         SignalEnding::endModalLoops();
         g_timeout_add(recheckMilliseconds, endStep, nullptr);
     }
@@ -37,7 +48,8 @@ gboolean onSignal(gpointer) {
 }
 } // namespace
 
-void SignalEnding::install(std::function<void()> keep, std::function<void()> quit) {
+void SignalEnding::install(std::function<void(std::function<void()>)> keep,
+                           std::function<void()> quit) {
     keepFn = std::move(keep);
     quitFn = std::move(quit);
     for (int number : {SIGTERM, SIGINT, SIGHUP})

@@ -41,6 +41,8 @@ struct EditorEvents {
     /// The page answered document request `number`: the document, or nullptr when the answer
     /// was refused (beyond the document limit).
     std::function<void(uint64_t number, const std::string* document)> ckDocument;
+    /// The page said where the user is (askPlace): a text only the page reads.
+    std::function<void(const std::string& place)> ckPlace;
     /// Asks the user for an image to insert: its file:// address, nothing when cancelled.
     /// Without a handler the page's Browse request is dropped.
     std::function<std::optional<std::string>()> ckChooseImage;

@@ -150,6 +150,14 @@ uint64_t MessageChannel::requestDocument() {
     return number;
 }
 
+void MessageChannel::askPlace() {
+    send("htmledSendPlace();");
+}
+
+void MessageChannel::restorePlace(const std::string& place) {
+    send("htmledRestorePlace('" + EditorText::jsStringBody(place) + "');");
+}
+
 void MessageChannel::forgetRequest(uint64_t number) {
     requests_.erase(std::remove(requests_.begin(), requests_.end(), number), requests_.end());
 }
@@ -167,7 +175,7 @@ bool MessageChannel::post(std::string_view message) {
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
     constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckChunk", "ckPrint",
-                                          "ckReady", "ckDocu=", "ckBrows", "ckLimit"};
+                                          "ckReady", "ckDocu=", "ckBrows", "ckLimit", "ckPlace"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckChunk") {
@@ -191,6 +199,9 @@ bool MessageChannel::post(std::string_view message) {
         enqueue(Kind::print);
     } else if (key == "ckReady") {
         enqueue(Kind::ready);
+    } else if (key == "ckPlace") {
+        if (message.size() - kKeyLength <= limits_.maxPlaceBytes)
+            enqueue(Kind::place, std::string(message.substr(kKeyLength)));
     }
     return wasIdle && !queue_.empty();
 }
@@ -401,6 +412,10 @@ void MessageChannel::handle(Pending& item) {
         break;
     case Kind::browse:
         browse(item.text);
+        break;
+    case Kind::place:
+        if (events_.ckPlace)
+            events_.ckPlace(item.text);
         break;
     }
 }

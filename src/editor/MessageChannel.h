@@ -36,6 +36,9 @@
 //                                    CKEDITOR.tools.callFunction(number, address); any other
 //                                    number, a malformed one, or one while the chooser is
 //                                    open is dropped
+//   "ckPlace" + place                where the user is, as the page describes it (askPlace):
+//                                    raises ckPlace(place); a place longer than
+//                                    ChannelLimits::maxPlaceBytes is dropped
 //   "ckLimit"                        the bridge's word for a message it would not send for
 //                                    its length: ckError says the document was not taken
 //   anything else                    dropped when posted
@@ -53,7 +56,8 @@
 //
 // host -> page, fire-and-forget: insertHTML, insertText, loadHTML (setData), scrollTop,
 // scrollBottom, source (an empty script), requestDocument ("htmledReport(n);", answered by
-// "ckDocu="). A document longer than ChannelLimits::scriptPieceBytes goes as
+// "ckDocu="), askPlace ("htmledSendPlace();", answered by "ckPlace"), restorePlace
+// ("htmledRestorePlace('place');"). A document longer than ChannelLimits::scriptPieceBytes goes as
 // "htmledPiece(load, index, 'piece');" scripts, one per turn, cut between characters, the last
 // one followed by "htmledLoadPieces(load, count);", which puts the document in only when every
 // piece of that load arrived. Commands given meanwhile wait behind it, so the page runs
@@ -80,6 +84,8 @@ struct ChannelLimits {
     /// pieces, one per turn of the event loop, so the program's thread never spends long on
     /// one load whatever the document's size.
     size_t scriptPieceBytes = size_t{512} << 10;
+    /// The longest place description taken from the page.
+    size_t maxPlaceBytes = size_t{64} << 10;
 };
 
 class MessageChannel {
@@ -99,6 +105,11 @@ public:
     /// Asks the page for its document now; the answer comes as ckDocument with the number
     /// returned here (numbers start at 1 and are never reused).
     uint64_t requestDocument();
+    /// Asks the page where the user is (selection and scroll position); the answer comes as
+    /// ckPlace.
+    void askPlace();
+    /// Puts the user back where `place` (from ckPlace) says, and gives CKEditor the focus.
+    void restorePlace(const std::string& place);
     /// Documents and commands still waiting to go into the page behind a document in pieces.
     size_t outgoingCount() const { return outgoing_.size(); }
     /// The request's answer, should it still come, is dropped.
@@ -150,7 +161,8 @@ private:
         sizeError,
         answer,
         refusedAnswer,
-        browse
+        browse,
+        place
     };
     struct Pending {
         Kind kind;

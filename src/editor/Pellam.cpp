@@ -38,6 +38,7 @@ Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     Pellamvw1->ckDocument = [this](uint64_t n, const std::string* d) {
         Pellamvw1_ckDocument(n, d);
     };
+    Pellamvw1->ckPlace = [this](const std::string& place) { Pellamvw1_ckPlace(place); };
     watch_.Bind(wxEVT_TIMER, &Pellam::onWatch, this);
     Pellamvw1->ckChooseImage = [this] { return Pellamvw1_ckChooseImage(); };
     chooseImageFile = [this] { return showImageDialog(); };
@@ -99,6 +100,19 @@ void Pellam::reloadEditor(const std::string& html) {
     requests_.pageStarted(Clock::now());
     Pellamvw1->loadEditor(document);
     watch();
+}
+
+void Pellam::keepPlace() {
+    place_.clear();
+    Pellamvw1->askPlace();
+}
+
+void Pellam::restorePlaceWhenReady() {
+    restorePlace_ = true;
+}
+
+void Pellam::Pellamvw1_ckPlace(const std::string& place) {
+    place_ = place;
 }
 
 void Pellam::loadData(const std::string& html, bool scrollWhenReady) {
@@ -170,6 +184,13 @@ void Pellam::Pellamvw1_ckReady(const std::string& version) {
     ck_Version = version;
     requests_.pageReady(Clock::now());
     watch();
+    if (restorePlace_) {
+        restorePlace_ = false;
+        // The keyboard goes back to the editor only when it is the page on show.
+        if (IsShownOnScreen())
+            Pellamvw1->webView()->SetFocus();
+        Pellamvw1->restorePlace(place_.empty() ? "{}" : place_);
+    }
     if (ckReady)
         ckReady(version);
 }

@@ -55,6 +55,12 @@ public:
 
     /// Rebuilds the editor page around `html` (rawHTML when empty) with the current settings.
     void reloadEditor(const std::string& html);
+    /// Asks the page where the user is (selection, scroll position) now, for
+    /// restorePlaceWhenReady.
+    void keepPlace();
+    /// When the page being built next reports ready, puts the user back where keepPlace found
+    /// them (as closely as the new page allows) and gives the editor the focus.
+    void restorePlaceWhenReady();
     /// Replaces CKEditor's document without rebuilding the page; empty leaves it unchanged.
     void loadData(const std::string& html, bool scrollWhenReady);
     void insertHTML(const std::string& html);
@@ -112,6 +118,7 @@ private:
     void fixStartMode();
     void Pellamvw1_ckLoaded();
     void Pellamvw1_ckDocument(uint64_t number, const std::string* document);
+    void Pellamvw1_ckPlace(const std::string& place);
     void onWatch(wxTimerEvent& event);
     void watch();
 
@@ -131,4 +138,8 @@ private:
     wxTimer watch_;
     bool busy_ = false;
     std::optional<std::filesystem::path> documentFile_;
+
+    // Where keepPlace found the user, and whether the next page is to take it over.
+    std::string place_;
+    bool restorePlace_ = false;
 };

@@ -55,6 +55,10 @@ public:
     void source() { channel_.source(); }
     /// Asks the page for its document now; the answer is raised as ckDocument(number, ...).
     uint64_t requestDocument() { return channel_.requestDocument(); }
+    /// Asks the page where the user is; the answer is raised as ckPlace.
+    void askPlace() { channel_.askPlace(); }
+    /// Puts the user back where a ckPlace said, with the focus in CKEditor.
+    void restorePlace(const std::string& place) { channel_.restorePlace(place); }
     /// Drops the answer to `number` should it still come.
     void forgetRequest(uint64_t number) { channel_.forgetRequest(number); }
 

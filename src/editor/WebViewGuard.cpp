@@ -41,11 +41,13 @@ ShownDocument* shownIn(WebKitWebView* view) {
 }
 
 bool isDocumentLoad(WebKitWebView* view, const char* uri) {
-    if (g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0)
+    // A page set as text (the view's own empty start among them) shows as about:blank; once
+    // the view shows documents, a document's refresh to about:blank would blank it.
+    ShownDocument* shown = shownIn(view);
+    if (!shown && (g_strcmp0(uri, "about:blank") == 0 || g_strcmp0(uri, "about:srcdoc") == 0))
         return true;
     // The document's own address, once for each time it is shown: a refresh to it would
     // otherwise show it again and again.
-    ShownDocument* shown = shownIn(view);
     if (shown && shown->loads > 0 && uri && shown->address == uri) {
         --shown->loads;
         return true;

@@ -15,6 +15,8 @@ public:
     /// A recovered `document` was handed to the editor: it counts as modified until it is
     /// saved, and stands for the editor's document until the editor reports it.
     void restoring(const std::string& document);
+    /// The report a load waits for will not come: the baseline stays as it was.
+    void baselineMissed() { awaitingBaseline_ = false; }
     /// The editor reported its document.
     void reported(const std::string& document);
     /// The user saved `document`, or gave up the changes in it: it is the new baseline.

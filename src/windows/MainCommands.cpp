@@ -6,6 +6,7 @@
 #include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,8 @@ void MainCommands::tsButton_Clear_Action() {
 }
 
 void MainCommands::loadClean(const std::string& html) {
+    DebugLog::write("Document handed to the editor");
+    documentSeen_ = true;
     state_.loading();
     // The view leaves its document as it is for an empty text; one space empties it.
     view_.loadDocument(html.empty() ? " " : html);
@@ -207,40 +210,81 @@ std::string_view MainCommands::discardLabel(Intent intent) {
 }
 
 void MainCommands::whenChangesAreSafe(Intent intent, std::function<void()> proceed) {
-    // The last report says whether there is anything to lose; the editor's current document
-    // then says whether it is really different (typing may have been undone since).
-    if (!state_.modified())
-        return proceed();
-    // One question at a time: a second close (or command) while the editor has not yet
-    // handed its document over is the same wish, already on its way.
-    if (awaitingDocument_)
+    if (ending_)
         return;
-    awaitingDocument_ = true;
+    // One decision at a time: a second close (or command) while the first is still being
+    // decided is the same wish, already on its way; letting it through would skip the
+    // question the first one is about to ask.
+    if (deciding_)
+        return;
+    deciding_ = true;
+    // The last report may be seconds old (the page waits for a pause in the typing, longer
+    // for a large document), so the page itself says whether there is anything to lose.
     view_.requestDocument(
-        [this, intent, proceed = std::move(proceed)](std::optional<std::string> answered) {
-            awaitingDocument_ = false;
-            const std::string document = answered ? *answered : state_.latest();
-            if (!state_.differs(document))
-                return proceed();
-            switch (services_->askToSave(saveQuestion(intent), std::string(discardLabel(intent)))) {
-            case WindowServices::SaveAnswer::Save:
-                saveToFile(document, [proceed](bool saved) {
-                    if (saved)
-                        proceed();
-                });
-                break;
-            case WindowServices::SaveAnswer::Discard:
-                state_.markClean(document);
-                dropDraft();
-                proceed();
-                break;
-            case WindowServices::SaveAnswer::Cancel:
-                break;
-            }
+        [this, intent, proceed = std::move(proceed)](std::optional<std::string> answered) mutable {
+            take(answered);
+            decide(intent, answered, std::move(proceed));
         });
 }
 
+void MainCommands::take(const std::optional<std::string>& answered) {
+    if (answered)
+        state_.reported(*answered);
+}
+
+void MainCommands::decide(Intent intent, const std::optional<std::string>& document,
+                          std::function<void()> proceed) {
+    if (ending_) {
+        deciding_ = false;
+        return;
+    }
+    // Without an answer nothing says the document is safe to drop.
+    if (document && !state_.differs(*document)) {
+        deciding_ = false;
+        return proceed();
+    }
+    const WindowServices::SaveAnswer answer =
+        services_->askToSave(saveQuestion(intent), std::string(discardLabel(intent)));
+    if (ending_) { // a signal ended the question: nothing more happens
+        deciding_ = false;
+        return;
+    }
+    const auto afterSave = [this, proceed](bool saved) {
+        deciding_ = false;
+        if (saved)
+            proceed();
+    };
+    switch (answer) {
+    case WindowServices::SaveAnswer::Save:
+        if (document) {
+            saveToFile(*document, afterSave);
+            break;
+        }
+        // Asked once more, as Save, To File would; nothing is saved without the document.
+        view_.requestDocument([this, afterSave](std::optional<std::string> again) {
+            take(again);
+            if (!again) {
+                deciding_ = false;
+                services_->showMessage(std::string(notSavedMessage));
+                return;
+            }
+            saveToFile(*again, afterSave);
+        });
+        break;
+    case WindowServices::SaveAnswer::Discard:
+        deciding_ = false;
+        state_.markClean(document ? *document : state_.latest());
+        dropDraft();
+        proceed();
+        break;
+    case WindowServices::SaveAnswer::Cancel:
+        deciding_ = false;
+        break;
+    }
+}
+
 void MainCommands::documentReported(const std::string& document) {
+    documentSeen_ = true;
     state_.reported(document);
     if (!drafts_)
         return;
@@ -248,12 +292,37 @@ void MainCommands::documentReported(const std::string& document) {
         dropDraft();
         return;
     }
-    // One write once the typing pauses, not one per keystroke.
+    // One write once the typing pauses, not one per keystroke; of the document the page holds
+    // then, which may be newer than this report.
     const uint64_t turn = ++draftTurn_;
     services_->callLater(draftDelayMilliseconds, [this, turn] {
-        if (turn == draftTurn_ && drafts_ && state_.modified())
-            drafts_->writeInBackground(view_.fileName(), state_.latest());
+        if (turn != draftTurn_ || !drafts_ || ending_)
+            return;
+        view_.requestDocument([this](std::optional<std::string> answered) {
+            take(answered);
+            if (!drafts_ || ending_ || !state_.modified())
+                return;
+            drafts_->writeInBackground(view_.fileName(), state_.latest(),
+                                       [this, alive = std::weak_ptr<bool>(alive_)](bool written) {
+                                           if (!written && alive.lock())
+                                               draftNotWritten();
+                                       });
+        });
     });
+}
+
+std::string MainCommands::draftFailureMessage(const std::filesystem::path& folder) {
+    return "Unsaved changes cannot be kept as a recovery draft: the folder \u201C" +
+           folder.string() +
+           "\u201D cannot be written to. Save the document to keep what you typed.";
+}
+
+void MainCommands::draftNotWritten() {
+    // Once per run: the folder will not mend itself between two pauses in the typing.
+    if (draftFailureReported_ || ending_ || !drafts_)
+        return;
+    draftFailureReported_ = true;
+    services_->showMessage(draftFailureMessage(drafts_->folder()));
 }
 
 void MainCommands::dropDraft() {
@@ -272,27 +341,92 @@ void MainCommands::sessionEnding() {
         drafts_->remove();
 }
 
+void MainCommands::sessionEndingNow(int limitMilliseconds, std::function<void()> done) {
+    ending_ = true;
+    // Whichever comes first, the page's answer or the time limit, decides; the other finds
+    // the ending done.
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [this, finished, done = std::move(done)](std::optional<std::string> answered) {
+        if (*finished)
+            return;
+        *finished = true;
+        DebugLog::write(answered ? "Ending with the page's document"
+                                 : "Ending with the last report: the page did not answer in time");
+        take(answered);
+        sessionEnding();
+        if (done)
+            done();
+    };
+    services_->callLater(limitMilliseconds, [finish] { finish(std::nullopt); });
+    view_.requestDocument(finish);
+}
+
+void MainCommands::whenDraftsAnswered(std::function<void()> fn) {
+    afterDrafts_.push_back(std::move(fn));
+    runAfterDrafts();
+}
+
+void MainCommands::runAfterDrafts() {
+    if (!draftsAnswered_ || baselinePending_)
+        return;
+    for (auto& fn : std::exchange(afterDrafts_, {}))
+        if (!ending_)
+            fn();
+}
+
 void MainCommands::editorReady() {
-    if (!drafts_ || draftsOffered_)
+    if (draftsOffered_)
         return;
     draftsOffered_ = true;
+    // The editor's own first document is never reported; what it holds now is what there is
+    // to lose nothing of. Asked before the user can have typed: the editor takes the keyboard
+    // only after it is ready. A document opened meanwhile would take the stale answer for its
+    // own, so what waits for this start (a file to open) waits for the answer too.
+    if (!documentSeen_) {
+        baselinePending_ = true;
+        state_.loading();
+        view_.requestDocument([this](std::optional<std::string> answered) {
+            take(answered);
+            // Without it, any later report counts as a change: the safe side.
+            if (!answered && !documentSeen_)
+                state_.baselineMissed();
+            baselinePending_ = false;
+            runAfterDrafts();
+        });
+    }
+    if (drafts_)
+        offerDrafts();
+    draftsAnswered_ = true;
+    runAfterDrafts();
+}
+
+void MainCommands::offerDrafts() {
     for (const RecoveryDrafts::Draft& draft : drafts_->orphans()) {
         DebugLog::write("Recovery draft offered: " + draft.name);
-        const bool restore = services_->askToRestore("Restore the unsaved changes to \u201C" +
-                                                     draft.name + "\u201D from the last session?");
-        if (restore) {
-            // The restored text is unsaved work: it counts as changed until it is saved, and
-            // this program's own draft takes it over.
-            view_.setFileName(draft.name);
-            file_.reset();
-            stamp_.reset();
-            state_.restoring(draft.document);
-            view_.loadDocument(draft.document);
-            drafts_->write(draft.name, draft.document);
+        const WindowServices::RestoreAnswer answer = services_->askToRestore(
+            "Restore the unsaved changes to \u201C" + draft.name + "\u201D from the last session?");
+        // Only Discard gives a draft up; a question ended any other way (Escape, its close
+        // box, a signal) keeps this draft and the older ones for the next start.
+        if (ending_ || answer == WindowServices::RestoreAnswer::Keep)
+            return;
+        if (answer == WindowServices::RestoreAnswer::Discard) {
+            drafts_->discard(draft);
+            continue;
         }
-        drafts_->discard(draft);
-        if (restore)
-            break;
+        // The restored text is unsaved work: it counts as changed until it is saved, and
+        // this program's own draft takes it over; the old one goes only once that is written.
+        view_.setFileName(draft.name);
+        file_.reset();
+        stamp_.reset();
+        view_.setDocumentFile(std::nullopt);
+        documentSeen_ = true;
+        state_.restoring(draft.document);
+        view_.loadDocument(draft.document);
+        if (drafts_->write(draft.name, draft.document))
+            drafts_->discard(draft);
+        else
+            draftNotWritten();
+        return;
     }
 }
 

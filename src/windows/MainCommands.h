@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class RecoveryDrafts;
 
@@ -55,9 +57,12 @@ public:
 
     /// What the user is about to do to a document with unsaved changes.
     enum class Intent { Close, Open, Clear };
-    /// Runs `proceed` once the document may be dropped: at once without unsaved changes;
-    /// otherwise after asking, and with Save only once the document was saved. Cancel (or a
-    /// failed or cancelled save) drops `proceed`.
+    /// Runs `proceed` once the document may be dropped. The editor is asked for its document
+    /// first, as it may hold edits it has not reported yet: `proceed` runs at once when that
+    /// is what was last opened or saved; otherwise (and when the editor does not answer in
+    /// time) after asking, and with Save only once the document was saved. Cancel (or a failed
+    /// or cancelled save) drops `proceed`, and so does a second call while one is still being
+    /// decided.
     void whenChangesAreSafe(Intent intent, std::function<void()> proceed);
     /// The question and the discard button's text for `intent`.
     std::string saveQuestion(Intent intent);
@@ -71,13 +76,26 @@ public:
 
     /// Keeps recovery drafts in `drafts` from now on (none without); not owned.
     void useDrafts(RecoveryDrafts* drafts) { drafts_ = drafts; }
-    /// The editor is ready: the first time, offers the drafts left by programs that no longer
-    /// run, newest first, until one is restored.
+    /// The editor is ready: the first time, takes the document it starts with as what was
+    /// last saved, offers the drafts left by programs that no longer
+    /// run, newest first, until one is restored or the user keeps the rest for later; then
+    /// runs what waited for that (whenDraftsAnswered).
     void editorReady();
+    /// Runs `fn` once the drafts of earlier sessions have been offered and answered and the
+    /// editor has handed over its first document: at once when that is over, else right after.
+    void whenDraftsAnswered(std::function<void()> fn);
     /// The program ends: a draft of unsaved changes is written now and stays; without unsaved
     /// changes the draft goes.
     void sessionEnding();
+    /// The program ends on a signal: asks the editor for its document, waiting at most
+    /// `limitMilliseconds`, writes or removes the draft by the answer (by the last report when
+    /// none came), then runs `done`. From then on no question is asked and nothing new is
+    /// opened.
+    void sessionEndingNow(int limitMilliseconds, std::function<void()> done);
     static constexpr int draftDelayMilliseconds = 2000;
+    /// How long the ending on a signal waits for the editor's document.
+    static constexpr int endingLimitMilliseconds = 3000;
+    static std::string draftFailureMessage(const std::filesystem::path& folder);
 
     /// Loads the editor's current document into the preview view.
     void RefreshPreview();
@@ -101,6 +119,15 @@ private:
     void dropDraft();
     /// Whether `file` is the file the document was opened from.
     bool isOwnFile(const std::filesystem::path& file) const;
+    /// Takes a document the editor handed over as its latest report.
+    void take(const std::optional<std::string>& answered);
+    /// Asks the question about `document` (nothing: the editor did not hand it over) and
+    /// goes on by the answer.
+    void decide(Intent intent, const std::optional<std::string>& document,
+                std::function<void()> proceed);
+    void draftNotWritten();
+    void offerDrafts();
+    void runAfterDrafts();
     std::optional<std::string> runButtonMenu(DocumentView::MenuButton button,
                                              const std::vector<std::string>& items);
     /// Refreshes the preview, then runs `then` (only when the preview got the document).
@@ -111,10 +138,23 @@ private:
     DocumentState state_;
     RecoveryDrafts* drafts_ = nullptr;
     uint64_t draftTurn_ = 0;
+    /// The editor has reported a document, or been given one, since it started.
+    bool documentSeen_ = false;
     bool draftsOffered_ = false;
     bool awaitingDocument_ = false;
     bool readingClipboard_ = false;
     // The file the document was opened from, and how it was when opened or last saved here.
     std::optional<std::filesystem::path> file_;
     std::optional<FileSaving::FileStamp> stamp_;
+    bool draftsAnswered_ = false;
+    /// The editor's first document has been asked for and not handed over yet.
+    bool baselinePending_ = false;
+    std::vector<std::function<void()>> afterDrafts_;
+    /// A decision about unsaved changes is under way (waiting for the editor or the user).
+    bool deciding_ = false;
+    /// The program is ending on a signal.
+    bool ending_ = false;
+    bool draftFailureReported_ = false;
+    /// Calls that may come after this object has gone (background writes) hold it weakly.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

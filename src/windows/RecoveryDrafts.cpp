@@ -48,7 +48,7 @@ struct RecoveryDrafts::Shared {
     bool put(uint64_t turn, const std::string& text) {
         std::lock_guard lock(mutex);
         if (turn < landed)
-            return false;
+            return true; // a later write or removal has the last word
         landed = turn;
         GError* error = nullptr;
         const bool ok =
@@ -121,15 +121,15 @@ namespace {
 struct BackgroundWrite {
     std::shared_ptr<void> keep; // the shared state, alive until the write has ended
     std::function<bool()> put;
-    std::function<void()> done;
+    std::function<void(bool)> done;
 };
 } // namespace
 
 void RecoveryDrafts::writeInBackground(const std::string& name, const std::string& document,
-                                       std::function<void()> done) {
+                                       std::function<void(bool)> done) {
     if (!claimOwn()) {
         if (done)
-            done();
+            done(false);
         return;
     }
     uint64_t turn;
@@ -146,8 +146,9 @@ void RecoveryDrafts::writeInBackground(const std::string& name, const std::strin
         nullptr, nullptr,
         [](GObject*, GAsyncResult* result, gpointer) {
             auto* job = static_cast<BackgroundWrite*>(g_task_get_task_data(G_TASK(result)));
+            const bool written = g_task_propagate_boolean(G_TASK(result), nullptr);
             if (job->done)
-                job->done();
+                job->done(written);
         },
         nullptr);
     g_task_set_task_data(task, job,

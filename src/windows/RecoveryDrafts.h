@@ -35,13 +35,17 @@ public:
     /// Writes the own draft now; false when it could not be written.
     bool write(const std::string& name, const std::string& document);
     /// Writes the own draft on a worker thread. A later write or a remove() wins over one still
-    /// under way. `done` runs on the thread's default main context once the write has ended.
+    /// under way. `done` runs on the thread's default main context once the write has ended,
+    /// with false when the draft could not be written (one that lost its turn counts as
+    /// written).
     void writeInBackground(const std::string& name, const std::string& document,
-                           std::function<void()> done = {});
+                           std::function<void(bool written)> done = {});
     /// Removes the own draft, also one a background write is about to put down.
     void remove();
     /// The own draft's file (it exists only after a write).
     std::filesystem::path file() const;
+    /// The folder the drafts go to.
+    const std::filesystem::path& folder() const { return folder_; }
 
     /// Drafts of programs that no longer run, newest first. Each stays claimed by this object
     /// (no other start offers it) until discard() or the object's end.

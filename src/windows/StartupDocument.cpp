@@ -23,12 +23,17 @@ void openWhenReady(Window_Main& window, std::vector<std::string> files) {
             return;
         *pending = false;
         // After the ready report has been handled everywhere, so the message box of a file
-        // that cannot be read does not sit inside the editor's callback.
+        // that cannot be read does not sit inside the editor's callback; and after the
+        // question about drafts of an earlier session, so the file neither opens behind it nor
+        // is replaced by a restored draft without a word (opened over a restored draft, it
+        // asks about that draft's changes first).
         window.CallAfter([&window, files] {
-            if (files.size() == 1)
-                window.commands_.openFile(files.front());
-            else
-                window.services().showMessage(CommandLine::tooManyFilesMessage(files));
+            window.commands_.whenDraftsAnswered([&window, files] {
+                if (files.size() == 1)
+                    window.commands_.openFile(files.front());
+                else
+                    window.services().showMessage(CommandLine::tooManyFilesMessage(files));
+            });
         });
     };
 }

@@ -11,7 +11,8 @@ class Window_Main;
 
 namespace StartupDocument {
 
-/// Opens the one file of `files` in `window` when its editor is next ready. Nothing happens
+/// Opens the one file of `files` in `window` when its editor is next ready and the drafts of
+/// earlier sessions have been answered. Nothing happens
 /// for an empty list. A file that cannot be read is reported as Open, From File reports it;
 /// more than one file is reported too, and none is opened; the editor stays empty.
 void openWhenReady(Window_Main& window, std::vector<std::string> files);

@@ -30,8 +30,10 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     /// Modal question about unsaved changes, with the buttons Save, `discardLabel` and Cancel.
     virtual SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) = 0;
-    /// Modal question whether to restore a recovery draft: true for Restore, false for Discard.
-    virtual bool askToRestore(const std::string& question) = 0;
+    enum class RestoreAnswer { Restore, Discard, Keep };
+    /// Modal question whether to restore a recovery draft: Restore, Discard, or Keep when the
+    /// user answered neither (Escape, the close box, a signal ending the question).
+    virtual RestoreAnswer askToRestore(const std::string& question) = 0;
     /// Modal question with the buttons Overwrite and Cancel: true for Overwrite.
     virtual bool askToOverwrite(const std::string& question) = 0;
 

@@ -470,6 +470,23 @@ void Window_Main::repaintAppearance() {
     refresh(this);
 }
 
+void Window_Main::reloadEditorForAppearance() {
+    // The last report may be seconds behind the page; the page itself says what it holds.
+    // The place is asked first, so it comes before the document.
+    Pellam1->keepPlace();
+    Pellam1->requestDocument([this](std::optional<std::string> document) {
+        if (!document) {
+            // Rebuilt from the last report, the page would lose what was typed since.
+            DebugLog::write("Editor not reloaded: the page did not hand over its document");
+            return;
+        }
+        // As it is now: switches in quick succession each end in the latest appearance.
+        Pellam1->ckSkin = Appearance::editorSkin(Appearance::isDark());
+        Pellam1->reloadEditor(*document);
+        Pellam1->restorePlaceWhenReady();
+    });
+}
+
 void Window_Main::Pellam1_ckReady(const std::string& version) {
     DebugLog::write("ckReady: " + version);
     CallAfter([this] {
@@ -529,9 +546,9 @@ void Window_Main::Opening() {
 }
 
 void Window_Main::Closing(wxCloseEvent& event) {
-    // Unsaved changes are asked about first; the window closes again once the user allowed
-    // it (the answer may come later, when the editor has handed its document over).
-    if (event.CanVeto() && !closeAllowed_ && commands_.hasUnsavedChanges()) {
+    // The editor's page is asked first whether there is anything to lose; the window closes
+    // again once that is settled (the answer comes later, and may take the user's word).
+    if (event.CanVeto() && !closeAllowed_) {
         event.Veto();
         commands_.whenChangesAreSafe(MainCommands::Intent::Close, [this] {
             closeAllowed_ = true;

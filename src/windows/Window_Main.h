@@ -65,6 +65,10 @@ public:
 
     /// Repaints the strips, the buttons and the label, after an appearance change.
     void repaintAppearance();
+    /// Rebuilds the editor in the skin of the current appearance around the document its page
+    /// holds, keeping the user's place and giving the editor back the focus. Nothing changes
+    /// when the page does not hand its document over.
+    void reloadEditorForAppearance();
 
     /// The content size the window is designed for, and its smallest one.
     static constexpr AnchorSize designSize{1024, 768};

@@ -204,11 +204,19 @@ WindowServices::SaveAnswer WxWindowServices::askToSave(const std::string& questi
     }
 }
 
-bool WxWindowServices::askToRestore(const std::string& question) {
+WindowServices::RestoreAnswer WxWindowServices::askToRestore(const std::string& question) {
     wxMessageDialog dialog(owner_, wxString::FromUTF8(question), "HTML Editor",
-                           wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION);
-    dialog.SetYesNoLabels("&Restore", "&Discard");
-    return dialog.ShowModal() == wxID_YES;
+                           wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+    dialog.SetYesNoCancelLabels("&Restore", "&Discard", "&Keep for Later");
+    // Only the Discard button gives the draft up; whatever else ends the question keeps it.
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return RestoreAnswer::Restore;
+    case wxID_NO:
+        return RestoreAnswer::Discard;
+    default:
+        return RestoreAnswer::Keep;
+    }
 }
 
 bool WxWindowServices::askToOverwrite(const std::string& question) {

@@ -24,7 +24,7 @@ public:
     chooseFileToSave(const std::filesystem::path& proposed) override;
     void showMessage(const std::string& text) override;
     SaveAnswer askToSave(const std::string& question, const std::string& discardLabel) override;
-    bool askToRestore(const std::string& question) override;
+    RestoreAnswer askToRestore(const std::string& question) override;
     bool askToOverwrite(const std::string& question) override;
     /// Through GTK's asynchronous request; an answer after the time limit, or after this object
     /// has gone, is dropped.

@@ -187,3 +187,45 @@ TEST(AppearanceFromGtk, aThemeSwitchWithoutAPortalAlsoReloadsTheEditorOnce) {
     window->Close();
     drainEvents();
 }
+
+// The switch rebuilds the editor; the user's caret, the scroll position and the keyboard come
+// back with the document.
+TEST(AppearanceFromThePortal, theSwitchKeepsTheCaretTheScrollPositionAndTheFocus) {
+    StandInPortal portal(2);
+    ASSERT_TRUE(waitUntil([&] { return portal.onBus(); }));
+    DebugLog::Capture log;
+    AppearanceFollower follower(&App::AppearanceChanged);
+    Window_Main* window = Window_Main::instance();
+    ASSERT_TRUE(waitUntil([&] { return readyLines(log) >= 1; }));
+    std::string paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs += "<p>Paragraph " + std::to_string(i) + "</p>";
+    window->Pellam1->loadData(paragraphs, false);
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->Pellam1->rawHTML.find("Paragraph 299") != std::string::npos; }));
+    // The caret inside paragraph 200, the view scrolled to it, the keyboard in the editor.
+    window->Pellam1->Pellamvw1->webView()->SetFocus();
+    evaluate(window, "var p = myCKE.editable().find('p').getItem(200);"
+                     "var r = myCKE.createRange(); r.setStart(p.getFirst(), 5); r.collapse(true);"
+                     "myCKE.focus(); myCKE.getSelection().selectRanges([r]);"
+                     "myCKE.window.$.scrollTo(0, 3000); 'ok'");
+    const std::string caret = "myCKE.getSelection().getStartElement().getText() + ':' + "
+                              "myCKE.getSelection().getRanges()[0].startOffset";
+    ASSERT_EQ(evaluate(window, caret), "Paragraph 200:5");
+    const std::string scrolled = evaluate(window, "String(myCKE.window.$.scrollY)");
+    ASSERT_NE(scrolled, "0");
+
+    const int readyBefore = readyLines(log);
+    portal.setColorScheme(1);
+    ASSERT_TRUE(waitUntil([&] { return readyLines(log) > readyBefore; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(window, "String(myCKE.focusManager.hasFocus)") == "true" &&
+               evaluate(window, caret) == "Paragraph 200:5" &&
+               evaluate(window, "String(myCKE.window.$.scrollY)") == scrolled;
+    }));
+    EXPECT_EQ(evaluate(window, "String(myCKE.focusManager.hasFocus)"), "true");
+    EXPECT_EQ(evaluate(window, caret), "Paragraph 200:5");
+    EXPECT_EQ(evaluate(window, "String(myCKE.window.$.scrollY)"), scrolled);
+    window->Close(/*force=*/true);
+    drainEvents();
+}

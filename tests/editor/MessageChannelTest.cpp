@@ -321,6 +321,9 @@ TEST(MessageChannel, commandsRunOneScriptEachWithTheirTextAsAnEscapedLiteral) {
         {[](MessageChannel& c) { c.scrollTop(); }, {"myCKEscrollTop();"}},
         {[](MessageChannel& c) { c.scrollBottom(); }, {"myCKEscrollBottom();"}},
         {[](MessageChannel& c) { c.source(); }, {""}},
+        {[](MessageChannel& c) { c.askPlace(); }, {"htmledSendPlace();"}},
+        {[](MessageChannel& c) { c.restorePlace("{\"x\":0,\"m\":'</script>'}"); },
+         {"htmledRestorePlace('{\\\"x\\\":0,\\\"m\\\":\\'<\\/script>\\'}');"}},
     };
     for (const auto& c : cases) {
         ChannelRig rig;
@@ -549,3 +552,16 @@ TEST(MessageChannel, aBrowseWhileTheChooserIsOpenIsDroppedAndAnAnswerForAReplace
 }
 
 } // namespace
+
+// The page's word on where the user is goes to the owner as it came, within its own limit.
+TEST(MessageChannel, aPlaceIsRaisedAsItCameAndAnOversizedOneDropped) {
+    ChannelRig rig;
+    std::vector<std::string> places;
+    rig.events.ckPlace = [&](const std::string& place) { places.push_back(place); };
+    rig.channel.handleChanges("ckPlace{\"x\":1}");
+    rig.channel.handleChanges("ckPlace" + std::string(ChannelLimits{}.maxPlaceBytes + 1, 'a'));
+    rig.channel.handleChanges("ckPlace" + std::string(ChannelLimits{}.maxPlaceBytes, 'b'));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0], "{\"x\":1}");
+    EXPECT_EQ(places[1], std::string(ChannelLimits{}.maxPlaceBytes, 'b'));
+}

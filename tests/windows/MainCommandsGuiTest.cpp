@@ -94,7 +94,7 @@ public:
     SaveAnswer askToSave(const std::string&, const std::string&) override {
         return SaveAnswer::Discard;
     }
-    bool askToRestore(const std::string&) override { return false; }
+    RestoreAnswer askToRestore(const std::string&) override { return RestoreAnswer::Keep; }
     bool askToOverwrite(const std::string&) override { return true; }
     void readClipboardText(std::function<void(ClipboardRead)> done) override {
         real.readClipboardText(std::move(done));

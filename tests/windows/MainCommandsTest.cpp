@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -108,13 +109,13 @@ public:
         saveAnswers.pop_front();
         return a;
     }
-    std::deque<bool> restoreAnswers;
+    std::deque<RestoreAnswer> restoreAnswers;
     std::vector<std::string> restoreQuestions;
-    bool askToRestore(const std::string& question) override {
+    RestoreAnswer askToRestore(const std::string& question) override {
         restoreQuestions.push_back(question);
         if (restoreAnswers.empty())
-            return false;
-        const bool a = restoreAnswers.front();
+            return RestoreAnswer::Discard;
+        const RestoreAnswer a = restoreAnswers.front();
         restoreAnswers.pop_front();
         return a;
     }
@@ -156,7 +157,12 @@ std::string readBytes(const fs::path& file) {
 
 class MainCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(dir); }
+    // The editor is up: what it holds then is what the user has not changed.
+    void SetUp() override {
+        fs::create_directories(dir);
+        commands.editorReady();
+        view.calls.clear();
+    }
     void TearDown() override { fs::remove_all(dir); }
     void write(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -775,6 +781,7 @@ TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
     view.name = "notes.html";
     openedAndEdited("<p>one</p>");
     commands.documentReported("<p>two</p>");
+    view.document = "<p>two</p>";
     ASSERT_EQ(services.delays, (std::vector<int>{MainCommands::draftDelayMilliseconds,
                                                  MainCommands::draftDelayMilliseconds}));
     services.deferred[0](); // overtaken by the later change
@@ -805,8 +812,10 @@ TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsav
     RecoveryDrafts(dir / "drafts").write("older.html", "<p>older</p>");
     RecoveryDrafts(dir / "drafts").write("notes.html", "<p>newer</p>");
     RecoveryDrafts drafts(dir / "drafts");
+    MainCommands commands{view, services};
     commands.useDrafts(&drafts);
-    services.restoreAnswers = {false, true};
+    services.restoreAnswers = {WindowServices::RestoreAnswer::Discard,
+                               WindowServices::RestoreAnswer::Restore};
     commands.editorReady();
     EXPECT_EQ(services.restoreQuestions,
               (std::vector<std::string>{
@@ -823,4 +832,245 @@ TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsav
     // A later ready report (the editor reloaded for a new appearance) asks nothing.
     commands.editorReady();
     EXPECT_EQ(services.restoreQuestions.size(), 2u);
+}
+
+// Every decision asks the page first: the last report may be seconds behind what it shows.
+TEST_F(UnsavedChangesTest, aDecisionAsksThePageNotTheLastReport) {
+    for (const auto& r : replacements()) {
+        SCOPED_TRACE(r.what);
+        view.name = "notes.html";
+        openedAndEdited();
+        services.saveAnswers = {WindowServices::SaveAnswer::Discard};
+        commands.tsButton_Clear_Action(); // back to a clean document
+        commands.documentReported("<p>cleared</p>");
+        view.document = "<p>typed, not reported yet</p>";
+        EXPECT_FALSE(commands.hasUnsavedChanges());
+        view.loaded.clear();
+        services.saveQuestions.clear();
+        services.saveAnswers = {WindowServices::SaveAnswer::Cancel};
+        r.run(*this);
+        ASSERT_EQ(services.saveQuestions.size(), 1u);
+        EXPECT_EQ(services.saveQuestions[0].first, r.question);
+        EXPECT_TRUE(view.loaded.empty());
+        // The page's answer is the latest document from now on.
+        EXPECT_TRUE(commands.hasUnsavedChanges());
+    }
+}
+
+// While the page has not answered, a second close (or any other decision) does not slip past
+// the question; a page that never answers is taken to hold changes.
+TEST_F(UnsavedChangesTest, aPendingOrMissingAnswerNeverLetsAChangeGoUnasked) {
+    view.name = "notes.html";
+    openedAndEdited();
+    services.saveAnswers = {WindowServices::SaveAnswer::Discard};
+    commands.tsButton_Clear_Action();
+    commands.documentReported("<p>cleared</p>");
+    view.document = "<p>cleared</p>";
+    services.saveQuestions.clear();
+    view.loaded.clear();
+
+    view.answer = FakeView::Answer::Later;
+    int closed = 0;
+    const auto close = [&] {
+        commands.whenChangesAreSafe(MainCommands::Intent::Close, [&] { ++closed; });
+    };
+    close();
+    close();                          // a second Ctrl+Q
+    commands.tsButton_Clear_Action(); // or another command
+    EXPECT_EQ(view.waiting.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(view.loaded.empty());
+    services.saveAnswers = {WindowServices::SaveAnswer::Cancel};
+    view.waiting[0]("<p>typed at once</p>");
+    EXPECT_EQ(services.saveQuestions.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    // Once decided, the next close asks the page again; typed back, it closes.
+    view.waiting.clear();
+    close();
+    ASSERT_EQ(view.waiting.size(), 1u);
+    view.waiting[0]("<p>cleared</p>");
+    EXPECT_EQ(closed, 1);
+
+    struct Case {
+        const char* what;
+        WindowServices::SaveAnswer answer;
+        FakeView::Answer secondRequest; // the Save's own request for the document
+        int closes;
+        bool written;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"Cancel", WindowServices::SaveAnswer::Cancel, FakeView::Answer::Never, 0, false, {}},
+        {"Discard", WindowServices::SaveAnswer::Discard, FakeView::Answer::Never, 1, false, {}},
+        {"Save, document handed over at last",
+         WindowServices::SaveAnswer::Save,
+         FakeView::Answer::AtOnce,
+         1,
+         true,
+         {}},
+        {"Save, no document",
+         WindowServices::SaveAnswer::Save,
+         FakeView::Answer::Never,
+         0,
+         false,
+         {std::string(MainCommands::notSavedMessage)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.waiting.clear();
+        commands.documentReported("<p>cleared</p>"); // the last report: nothing changed
+        closed = 0;
+        services.saveQuestions.clear();
+        services.messages.clear();
+        fs::remove(dir / "saved.html");
+        services.saveAnswer = dir / "saved.html";
+        services.saveAnswers = {c.answer};
+        view.answer = FakeView::Answer::Later;
+        close();
+        ASSERT_EQ(view.waiting.size(), 1u);
+        view.answer = c.secondRequest;
+        view.document = "<p>typed at once</p>";
+        view.waiting[0](std::nullopt); // the time limit ran out
+        EXPECT_EQ(services.saveQuestions.size(), 1u);
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(fs::exists(dir / "saved.html"), c.written);
+        EXPECT_EQ(services.messages, c.messages);
+    }
+}
+
+// A fresh editor's own document is no change: closing it asks nothing; typing into it does.
+TEST_F(MainCommandsTest, theEditorsFirstDocumentIsTheCleanState) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "untouched");
+        MainCommands fresh{view, services};
+        view.document = "<html><body></body></html>";
+        fresh.editorReady();
+        services.saveQuestions.clear();
+        if (typed)
+            view.document = "<html><body><p>x</p></body></html>";
+        int closed = 0;
+        fresh.whenChangesAreSafe(MainCommands::Intent::Close, [&] { ++closed; });
+        EXPECT_EQ(services.saveQuestions.size(), typed ? 1u : 0u);
+        EXPECT_EQ(closed, typed ? 0 : 1);
+    }
+}
+
+// On a signal the draft is written from the page's answer; without one in time, from the last
+// report. Nothing is asked or opened after that.
+TEST_F(UnsavedChangesTest, endingOnASignalDraftsWhatThePageHolds) {
+    struct Case {
+        const char* what;
+        bool answers;
+        std::string draft;
+    };
+    const Case cases[] = {{"the page answers", true, "notes.html\n<p>typed just now</p>"},
+                          {"no answer in time", false, "notes.html\n<p>edited</p>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecoveryDrafts drafts(dir / "drafts");
+        MainCommands ending{view, services};
+        ending.useDrafts(&drafts);
+        view.answer = FakeView::Answer::AtOnce;
+        view.document = "<p>opened</p>";
+        ending.editorReady();
+        view.name = "notes.html";
+        ending.documentReported("<p>edited</p>");
+        view.document = "<p>typed just now</p>";
+        view.answer = FakeView::Answer::Later;
+        view.waiting.clear();
+        services.deferred.clear();
+        services.delays.clear();
+        int done = 0;
+        ending.sessionEndingNow(MainCommands::endingLimitMilliseconds, [&] { ++done; });
+        ASSERT_EQ(view.waiting.size(), 1u);
+        ASSERT_EQ(services.delays.back(), MainCommands::endingLimitMilliseconds);
+        if (c.answers)
+            view.waiting[0](view.document);
+        services.deferred.back()(); // the limit
+        if (!c.answers)
+            view.waiting[0](view.document); // too late: the ending is over
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(readBytes(drafts.file()), c.draft);
+        // Nothing more is asked, and a command that comes now does nothing.
+        services.saveQuestions.clear();
+        view.waiting.clear();
+        ending.tsButton_Clear_Action();
+        EXPECT_TRUE(view.waiting.empty());
+        EXPECT_TRUE(services.saveQuestions.empty());
+        drafts.remove();
+    }
+}
+
+// Only Discard gives a draft up. A question ended any other way keeps that draft and the
+// older ones for the next start; a file waiting to be opened opens only after the question.
+TEST_F(UnsavedChangesTest, theRestoreQuestionKeepsDraftsUnlessDiscarded) {
+    using Restore = WindowServices::RestoreAnswer;
+    struct Case {
+        const char* what;
+        std::deque<Restore> answers;
+        size_t asked;
+        size_t left; // drafts the next start finds
+        std::vector<std::string> loaded;
+    };
+    const Case cases[] = {
+        {"kept (Escape, close box, signal)", {Restore::Keep}, 1, 2, {"<p>waiting file</p>"}},
+        {"discarded, then kept", {Restore::Discard, Restore::Keep}, 2, 1, {"<p>waiting file</p>"}},
+        {"both discarded", {Restore::Discard, Restore::Discard}, 2, 0, {"<p>waiting file</p>"}},
+        {"restored", {Restore::Restore}, 1, 1, {"<p>newer</p>", "<p>waiting file</p>"}},
+    };
+    write(dir / "waiting.html", "<p>waiting file</p>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "drafts");
+        RecoveryDrafts(dir / "drafts").write("older.html", "<p>older</p>");
+        RecoveryDrafts(dir / "drafts").write("notes.html", "<p>newer</p>");
+        view.loaded.clear();
+        services.restoreQuestions.clear();
+        services.saveQuestions.clear();
+        services.saveAnswers = {WindowServices::SaveAnswer::Discard};
+        {
+            RecoveryDrafts drafts(dir / "drafts");
+            MainCommands starting{view, services};
+            starting.useDrafts(&drafts);
+            services.restoreAnswers = c.answers;
+            std::vector<std::string> loadedBeforeFile;
+            starting.whenDraftsAnswered([&] {
+                loadedBeforeFile = view.loaded;
+                starting.openFile(dir / "waiting.html");
+            });
+            EXPECT_TRUE(view.loaded.empty());
+            starting.editorReady();
+            EXPECT_EQ(services.restoreQuestions.size(), c.asked);
+            EXPECT_EQ(view.loaded, c.loaded);
+            // Over a restored draft the file asks first: the restored text is unsaved work.
+            EXPECT_EQ(services.saveQuestions.size(), c.loaded.size() - 1);
+            drafts.remove();
+        }
+        EXPECT_EQ(RecoveryDrafts(dir / "drafts").orphans().size(), c.left);
+    }
+}
+
+// Drafts that cannot be written are reported once, naming the folder they should go to.
+TEST_F(UnsavedChangesTest, aDraftThatCannotBeWrittenIsReportedOnce) {
+    std::ofstream(dir / "state") << "a file where the state folder should be";
+    RecoveryDrafts drafts(dir / "state" / "html-editor" / "drafts");
+    MainCommands commands{view, services};
+    commands.useDrafts(&drafts);
+    commands.editorReady();
+    for (const char* typed : {"<p>one</p>", "<p>two</p>"}) {
+        commands.documentReported(typed);
+        view.document = typed;
+        services.deferred.back()();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (services.messages.empty() && std::chrono::steady_clock::now() < end)
+            g_main_context_iteration(nullptr, FALSE); // the write's end comes on the main context
+    }
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_EQ(services.messages, std::vector<std::string>{MainCommands::draftFailureMessage(
+                                     dir / "state" / "html-editor" / "drafts")});
+    EXPECT_EQ(services.messages[0],
+              "Unsaved changes cannot be kept as a recovery draft: the folder \u201C" +
+                  (dir / "state" / "html-editor" / "drafts").string() +
+                  "\u201D cannot be written to. Save the document to keep what you typed.");
 }

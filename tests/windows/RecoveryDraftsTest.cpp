@@ -26,14 +26,19 @@ std::string readBytes(const fs::path& file) {
     return s.str();
 }
 
-// Runs the default main context until a background write reports its end.
+// Runs the default main context until a background write reports its end; whether it says
+// the draft was written.
 bool waitForWrite(RecoveryDrafts& drafts, const std::string& name, const std::string& document) {
     bool done = false;
-    drafts.writeInBackground(name, document, [&] { done = true; });
+    bool written = false;
+    drafts.writeInBackground(name, document, [&](bool ok) {
+        done = true;
+        written = ok;
+    });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done && std::chrono::steady_clock::now() < end)
         g_main_context_iteration(nullptr, FALSE);
-    return done;
+    return done && written;
 }
 
 class RecoveryDraftsTest : public ::testing::Test {
@@ -119,7 +124,7 @@ TEST_F(RecoveryDraftsTest, backgroundWritesReplaceTheDraftAndARemovalWins) {
 
     // Removed while a write is under way: the write never lands.
     bool done = false;
-    drafts.writeInBackground("n.html", "<p>late</p>", [&] { done = true; });
+    drafts.writeInBackground("n.html", "<p>late</p>", [&](bool) { done = true; });
     drafts.remove();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done && std::chrono::steady_clock::now() < end)
@@ -129,3 +134,17 @@ TEST_F(RecoveryDraftsTest, backgroundWritesReplaceTheDraftAndARemovalWins) {
 }
 
 } // namespace
+
+// A state folder that is a file: both ways of writing say the draft was not written, so the
+// user can be told.
+TEST_F(RecoveryDraftsTest, aDraftThatCannotBeWrittenSaysSo) {
+    const fs::path state = dir.parent_path();
+    fs::create_directories(state.parent_path());
+    std::ofstream(state) << "not a folder";
+    {
+        RecoveryDrafts drafts(dir);
+        EXPECT_FALSE(drafts.write("n.html", "<p>kept?</p>"));
+        EXPECT_FALSE(waitForWrite(drafts, "n.html", "<p>kept?</p>"));
+    }
+    fs::remove(state);
+}

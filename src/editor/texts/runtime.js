@@ -212,3 +212,56 @@ var debug = %debug%;
 if (debug) {
 	messageCKE('JS intialized with event JavaScriptRequest');
 }
+
+// Where the user is, for a page built anew around the same document (a new skin): the
+// selection as node addresses, which hold in the same document, and the editing frame's
+// scroll position.
+function htmledSendPlace() {
+	var place = { x: 0, y: 0, marks: null };
+	try {
+		var frame = myCKE.window.$;
+		place.x = frame.scrollX;
+		place.y = frame.scrollY;
+		var selection = myCKE.getSelection();
+		if (selection) {
+			place.marks = selection.createBookmarks2(true);
+		}
+	} catch (e) {
+	}
+	execHostix('ckPlace' + JSON.stringify(place), '');
+}
+
+// The place comes back through the host, which does not read it; it is checked here. Put back
+// once CKEditor is ready, with the focus, and the scroll position last, as the selection may
+// have scrolled.
+function htmledRestorePlace(text) {
+	var place = null;
+	try {
+		place = JSON.parse(text);
+	} catch (e) {
+		return;
+	}
+	if (place === null || typeof place !== 'object') {
+		return;
+	}
+	function apply() {
+		try {
+			myCKE.focus();
+			if (Array.isArray(place.marks) && place.marks.length > 0) {
+				myCKE.getSelection().selectBookmarks(place.marks);
+			}
+		} catch (e) {
+		}
+		try {
+			myCKE.window.$.scrollTo(Number(place.x) || 0, Number(place.y) || 0);
+		} catch (e) {
+		}
+	}
+	if (myCKE.status === 'ready') {
+		setTimeout(apply, 0);
+	} else {
+		myCKE.once('instanceReady', function() {
+			setTimeout(apply, 0);
+		});
+	}
+}
