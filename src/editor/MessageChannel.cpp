@@ -67,6 +67,9 @@ void MessageChannel::setBase(const std::string& address) {
 void MessageChannel::loadHTML(const std::string& html, bool scroll) {
     if (html.empty())
         return;
+    // The load's own report is news even when an answer just before held the same document:
+    // its owner takes it as the new document's unedited state.
+    answered_ = false;
     scrollWhenReady_ = scroll;
     if (html.size() > limits_.scriptPieceBytes) {
         outgoing_.push_back({++lastLoad_, html});

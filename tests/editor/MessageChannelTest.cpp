@@ -403,6 +403,18 @@ TEST(MessageChannel, anAnswerUpdatesTheDocumentAndRaisesAChangeOnlyWhenItDiffers
     EXPECT_EQ(rig.answers, (std::vector<std::string>{"1:old", "2:new"}));
 }
 
+TEST(MessageChannel, aLoadsOwnReportIsRaisedEvenWhenAnAnswerHeldTheSameDocument) {
+    // Open asks for the document, then loads one with the same text: the load's report is
+    // what tells the owner the new document is in, unedited.
+    AnswerRig rig;
+    rig.channel.handleChanges("ckData=same");
+    rig.channel.requestDocument();
+    rig.channel.handleChanges("ckDocu=1:same");
+    rig.channel.loadHTML("same", false);
+    rig.channel.handleChanges("ckData=same");
+    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"same", "same"}));
+}
+
 TEST(MessageChannel, aNewerAnswerWaitingInTheQueueAnswersTheOlderRequestsToo) {
     AnswerRig rig;
     rig.channel.requestDocument();

@@ -6,6 +6,7 @@
 #include "Window_Main.h"
 #include "WxWindowServices.h"
 
+#include <DebugLog.h>
 #include <Pellam.h>
 #include <Pellamvw.h>
 #include <filesystem>
@@ -134,10 +135,12 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
         window->commands_.openFile(dir / "old.html");
         ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "old words"); }));
         ASSERT_TRUE(waitUntil([&] { return !window->commands_.hasUnsavedChanges(); }));
-        // Once. (Loading the same empty document a second time right after leaves CKEditor
-        // editing a document that is no longer shown; see the project's open issues.)
-        for (int time = 0; time < 1; ++time) {
+        // Twice: the second load brings the document that is already there.
+        for (int time = 0; time < 2; ++time) {
+            // Open asks the page for its document first; the file goes in once it answered.
+            DebugLog::Capture log;
             window->commands_.openFile(dir / empty);
+            ASSERT_TRUE(waitUntil([&] { return log.count("Document handed to the editor") == 1; }));
             // The page runs its scripts in order: once this one sees the load finished, the
             // load's own report is on its way ahead of any edit.
             ASSERT_TRUE(waitUntil([&] {
@@ -146,9 +149,7 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
             }));
             EXPECT_EQ(window->ck_filename, empty);
         }
-        // An edit, as typing makes one: the shown document changes and the editor says so.
-        evalInPage(editor, "myCKE.document.$.body.innerHTML = '<p>later</p>', "
-                           "myCKE.fire('change'), 1");
+        evalInPage(editor, "myCKE.insertText('later')");
         ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "later"); }));
         EXPECT_TRUE(window->commands_.hasUnsavedChanges());
     }
