@@ -87,17 +87,16 @@ std::optional<std::filesystem::path> fileOf(std::string_view address) {
 bool isShownType(std::string_view type) {
     static constexpr std::array<std::string_view, 4> families = {"image/", "audio/", "video/",
                                                                  "font/"};
-    static constexpr std::array<std::string_view, 10> others = {
-        "text/css",
-        "application/font-woff",
-        "application/font-woff2",
-        "application/font-sfnt",
-        "application/x-font-woff",
-        "application/x-font-ttf",
-        "application/x-font-otf",
-        "application/x-font-truetype",
-        "application/x-font-opentype",
-        "application/vnd.ms-fontobject"};
+    static constexpr std::array<std::string_view, 10> others = {"text/css",
+                                                                "application/font-woff",
+                                                                "application/font-woff2",
+                                                                "application/font-sfnt",
+                                                                "application/x-font-woff",
+                                                                "application/x-font-ttf",
+                                                                "application/x-font-otf",
+                                                                "application/x-font-truetype",
+                                                                "application/x-font-opentype",
+                                                                "application/vnd.ms-fontobject"};
     return std::any_of(families.begin(), families.end(),
                        [&](std::string_view f) { return type.substr(0, f.size()) == f; }) ||
            std::find(others.begin(), others.end(), type) != others.end();

@@ -1,7 +1,6 @@
 #include "Pellam.h"
 
 #include "DocumentAddress.h"
-
 #include "Pellamvw.h"
 #include "WebViewGuard.h"
 

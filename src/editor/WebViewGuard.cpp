@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 #include <libsoup/soup.h>
+#include <string_view>
 #include <webkit2/webkit2.h>
 #include <wx/webview.h>
 
@@ -59,8 +59,8 @@ constexpr const char* documentPolicy =
     "script-src 'none'; connect-src 'none'; worker-src 'none'; manifest-src 'none'; "
     "form-action 'none'; frame-src 'none'; child-src 'none'";
 
-void answer(WebKitURISchemeRequest* request, GInputStream* stream, gint64 size,
-            const char* type, bool withPolicy) {
+void answer(WebKitURISchemeRequest* request, GInputStream* stream, gint64 size, const char* type,
+            bool withPolicy) {
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
     webkit_uri_scheme_response_set_content_type(response, type);
     if (withPolicy) {
@@ -87,8 +87,8 @@ void onDocumentRequest(WebKitURISchemeRequest* request, gpointer) {
     if (shown && uri && shown->address == uri) {
         GBytes* bytes = g_bytes_new(shown->html.data(), shown->html.size());
         GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-        answer(request, stream, static_cast<gint64>(shown->html.size()),
-               "text/html; charset=utf-8", true);
+        answer(request, stream, static_cast<gint64>(shown->html.size()), "text/html; charset=utf-8",
+               true);
         g_object_unref(stream);
         g_bytes_unref(bytes);
         return;
@@ -97,10 +97,11 @@ void onDocumentRequest(WebKitURISchemeRequest* request, gpointer) {
     if (!path)
         return refuse(request);
     GFile* file = g_file_new_for_path(path->c_str());
-    GFileInfo* info = g_file_query_info(
-        file, G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE
-              "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-        G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
+    GFileInfo* info =
+        g_file_query_info(file,
+                          G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_SIZE
+                                                         "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+                          G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
     gchar* mime = nullptr;
     if (info && g_file_info_get_file_type(info) == G_FILE_TYPE_REGULAR &&
         g_file_info_get_content_type(info))
@@ -224,8 +225,11 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     // run. So nothing a document does opens a dialog or a print dialog, or sends anything
     // beyond the pictures, style sheets, fonts and media it names; nor do its links ping.
     webkit_settings_set_enable_javascript_markup(settings, FALSE);
+    // Deprecated in WebKitGTK 2.50 but still declared, and honoured by the engines before it.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     webkit_settings_set_enable_hyperlink_auditing(settings, FALSE);
     webkit_settings_set_enable_dns_prefetching(settings, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     refuseScriptWindows(native);
     view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {

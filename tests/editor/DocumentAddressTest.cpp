@@ -7,7 +7,8 @@ using namespace DocumentAddress;
 
 TEST(DocumentAddress, aDocumentsFileAndFolderAreItsAddressAndBaseAndBackAgain) {
     const fs::path file = "/home/u/my site/#1/Grüße.html";
-    EXPECT_EQ(ofDocument(file), "htmled-document://file/home/u/my%20site/%231/Gr%C3%BC%C3%9Fe.html");
+    EXPECT_EQ(ofDocument(file),
+              "htmled-document://file/home/u/my%20site/%231/Gr%C3%BC%C3%9Fe.html");
     EXPECT_EQ(baseOf(file), "htmled-document://file/home/u/my%20site/%231/");
     EXPECT_EQ(fileOf(ofDocument(file)), file);
     EXPECT_EQ(fileOf(baseOf(file) + "pictures/sea.png?v=2#top"),
@@ -44,9 +45,9 @@ TEST(DocumentAddress, onlyWellFormedAddressesOfTheFilesPartNameAFile) {
 }
 
 TEST(DocumentAddress, pagesReadPicturesStyleSheetsFontsAndMediaOnly) {
-    for (const char* shown : {"image/png", "image/svg+xml", "text/css", "font/woff2", "font/ttf",
-                              "application/x-font-ttf", "application/vnd.ms-fontobject",
-                              "audio/ogg", "video/mp4"})
+    for (const char* shown :
+         {"image/png", "image/svg+xml", "text/css", "font/woff2", "font/ttf",
+          "application/x-font-ttf", "application/vnd.ms-fontobject", "audio/ogg", "video/mp4"})
         EXPECT_TRUE(isShownType(shown)) << shown;
     for (const char* other : {"text/html", "text/plain", "application/octet-stream",
                               "inode/directory", "application/javascript", "text/css2", ""})

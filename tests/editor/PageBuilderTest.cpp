@@ -150,9 +150,11 @@ TEST_F(PageBuilding, aPageThatCannotBeWrittenIsReportedAndNothingIsLoaded) {
     EXPECT_EQ(view.page.pageFile(), old);
     EXPECT_EQ(view.engine.loaded.size(), 1u);
     // Nothing half-written is left in the page folder (beside the folder's own lock).
-    for (const auto& entry : fs::directory_iterator(*PageFolder::path()))
-        if (entry.path().filename() != "lock")
+    for (const auto& entry : fs::directory_iterator(*PageFolder::path())) {
+        if (entry.path().filename() != "lock") {
             EXPECT_EQ(entry.path().extension(), ".html") << entry.path();
+        }
+    }
     view.page.loadEditor("");
     EXPECT_EQ(view.page.pageFile()->filename(), "pellam3.html");
 }
