@@ -65,7 +65,6 @@ std::string PageBuilder::pageText(std::string_view html) const {
     if (assets_.ckFolder() && assets_.ckFolder()->has_parent_path())
         path = EditorText::urlPath(assets_.ckFolder()->parent_path());
     replaceAll(page, "%path%", path);
-    replaceAll(page, "%debug%", "false");
     // The document goes in last, so placeholder texts inside it stay as they are; escaped, so
     // "</textarea>" in it cannot end the text area, whose value is still exactly the document.
     replaceFirst(page, "%HTML%", EditorText::htmlEscape(html));
@@ -103,7 +102,6 @@ std::string PageBuilder::createCKE() {
     replaceFirst(script, "%skin%", assets_.loadSkin(settings_.ckSkin));
     script = loadToolbar(std::move(script));
     replaceFirst(script, "%mode%", settings_.ckMode != 0 ? "'source'" : "'wysiwyg'");
-    replaceAll(script, "%debug%", "false");
     return script;
 }
 

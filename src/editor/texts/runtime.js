@@ -205,7 +205,3 @@ function myCKEscrollBottom() {
 
 var myCKE = {};
 var rawData = '';
-var debug = %debug%;
-if (debug) {
-	messageCKE('JS intialized with event JavaScriptRequest');
-}
