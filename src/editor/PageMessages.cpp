@@ -43,6 +43,13 @@ std::string PageMessages::tooLarge() const {
            " from the editor was not taken; the last document is kept";
 }
 
+std::string PageMessages::sizeAdvice() const {
+    return "The document in the editor has grown beyond " + sizeText(limits_.maxDocumentBytes) +
+           ", the most HTML Editor takes, so its latest edits were not taken: they cannot be "
+           "saved, printed or previewed.\n\nMake the document smaller (pictures embedded in "
+           "it are the usual cause), then save it.";
+}
+
 bool PageMessages::post(std::string_view message) {
     const bool wasIdle = queue_.empty();
     if (message.size() < kKeyLength)
@@ -187,6 +194,7 @@ void PageMessages::handle(Pending& item) {
             break;
         }
         answered_ = false;
+        sizeTold_ = false;
         rawHTML_.swap(pendingData_);
         if (events_.ckDataChanged)
             events_.ckDataChanged(rawHTML_);
@@ -198,6 +206,7 @@ void PageMessages::handle(Pending& item) {
                 events_.ckDataChanged(rawHTML_);
         }
         answered_ = true;
+        sizeTold_ = false;
         if (events_.ckDocument)
             for (uint64_t number : item.requests)
                 events_.ckDocument(number, &rawHTML_);
@@ -221,7 +230,10 @@ void PageMessages::handle(Pending& item) {
             events_.ckLoaded();
         break;
     case Kind::sizeError:
-        events_.raiseError(item.text);
+        // Every report of a document over the limit is refused; the user hears of it once,
+        // until a document is taken again.
+        events_.raiseError(item.text, sizeTold_ ? std::string() : sizeAdvice());
+        sizeTold_ = true;
         break;
     case Kind::browse:
         browse(item.text);

@@ -73,6 +73,7 @@ private:
     void browse(const std::string& number);
     void handle(Pending& item);
     std::string tooLarge() const;
+    std::string sizeAdvice() const;
 
     WebEngine& engine_;
     PageCommands& replies_;
@@ -90,6 +91,9 @@ private:
     // The last document raised came with an answer.
     bool answered_ = false;
     bool scrollWhenReady_ = false;
+    // The user has been told that a document was refused for its size, and no document has
+    // been taken since.
+    bool sizeTold_ = false;
 
     // The page's file-browser callback number, as its first "ckBrows=" named it.
     std::string browseCallback_;

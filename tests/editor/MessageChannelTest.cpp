@@ -7,6 +7,7 @@
 #include "EditorRig.h"
 
 #include <functional>
+#include <gmock/gmock.h>
 
 using namespace editor_testing;
 
@@ -83,6 +84,18 @@ TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLast
         EXPECT_EQ(rig.events.changes, c.changes);
         EXPECT_EQ(rig.events.errors, c.errors);
     }
+}
+
+TEST(MessageChannel, theUserHearsOfARefusedDocumentOnceUntilADocumentIsTakenAgain) {
+    ChannelRig rig(ChannelLimits{.maxDocumentBytes = 8});
+    for (const char* m : {"ckData=123456789", "ckLimit", "ckData=123456789"})
+        rig.channel.handleChanges(m);
+    EXPECT_EQ(rig.events.errors.size(), 3u);
+    ASSERT_EQ(rig.events.userErrors.size(), 1u);
+    EXPECT_THAT(rig.events.userErrors[0], testing::HasSubstr("beyond 8 bytes"));
+    rig.channel.handleChanges("ckData=ok");
+    rig.channel.handleChanges("ckLimit");
+    EXPECT_EQ(rig.events.userErrors.size(), 2u);
 }
 
 TEST(MessageChannel, theDefaultLimitTakes64MiBAndNoMore) {
