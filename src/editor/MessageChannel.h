@@ -44,10 +44,9 @@
 //                                    one while the chooser is open; all dropped]
 //   "ckLimit"                        the bridge, for a message it would not send for its
 //                                    length: ckError says the document was not taken
-//   anything else                    dropped when posted: create.js's "buildCKE init" and
-//                                    "buildCKE done" markers, and [crafted only] everything
-//                                    else, the "ckChunk..." pieces of a document in parts
-//                                    among them, which no page of ours sends
+//   anything else                    [crafted only] dropped when posted, the "ckChunk..."
+//                                    pieces of a document in parts among them, which no page
+//                                    of ours sends
 //
 // Limits (ChannelLimits), whatever the page sends:
 //   - at most one message of each kind waits for handling (version, resize, data, print,
