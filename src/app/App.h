@@ -26,8 +26,6 @@ public:
     void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
                          const wxChar* msg) override;
 
-    /// The version text the version labels show.
-    static std::string versionText() { return std::string(AppVersion::text); }
     /// A new date-time object on every read, always the same moment.
     static wxDateTime BuildDate();
 

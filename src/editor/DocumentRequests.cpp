@@ -13,9 +13,19 @@ void DocumentRequests::pageStarted(Clock::time_point now) {
     pageLoading_ = true;
     documentsInFlight_ = 0;
     loadSince_ = now;
+    pageAwaited_ = true;
+    pageSince_ = now;
+}
+
+bool DocumentRequests::pageOverdue(Clock::time_point now) {
+    if (!pageAwaited_ || now - pageSince_ < limits_.ready)
+        return false;
+    pageAwaited_ = false;
+    return true;
 }
 
 void DocumentRequests::pageReady(Clock::time_point now) {
+    pageAwaited_ = false;
     if (!pageLoading_)
         return;
     pageLoading_ = false;
@@ -100,7 +110,7 @@ std::vector<DocumentRequests::Done> DocumentRequests::tick(Clock::time_point now
 }
 
 bool DocumentRequests::waiting() const {
-    return loading() || !waitingForLoad_.empty() || !asked_.empty();
+    return loading() || pageAwaited_ || !waitingForLoad_.empty() || !asked_.empty();
 }
 
 bool DocumentRequests::busy(Clock::time_point now) const {

@@ -32,6 +32,8 @@ public:
         std::chrono::milliseconds load{60'000};
         /// How long anything may wait before it counts as busy.
         std::chrono::milliseconds moment{200};
+        /// How long a new page may take to report ready before it counts as not coming up.
+        std::chrono::milliseconds ready{30'000};
     };
 
     explicit DocumentRequests(Page page);
@@ -44,6 +46,9 @@ public:
     /// report ends that load); it is loaded once the page reports it (documentLoaded).
     void documentStarted(Clock::time_point now);
     void documentLoaded(Clock::time_point now);
+    /// The page started last has not reported ready within the ready limit: true once for
+    /// that page, on the first call after the limit. The owner tells the user.
+    bool pageOverdue(Clock::time_point now);
     /// A page or document load has not ended yet.
     bool loading() const { return pageLoading_ || documentsInFlight_ > 0; }
 
@@ -56,7 +61,7 @@ public:
     /// Applies the time limits: overdue loads stop holding requests back, and the requests
     /// whose answer is overdue are taken out and returned, for the owner to call with nothing.
     std::vector<Done> tick(Clock::time_point now);
-    /// Something waits: a load, or a request.
+    /// Something waits: a load, a page that has not reported ready, or a request.
     bool waiting() const;
     /// Something has waited longer than a moment.
     bool busy(Clock::time_point now) const;
@@ -72,6 +77,10 @@ private:
     Page page_;
     Limits limits_;
     bool pageLoading_ = false;
+    // The page started last has neither reported ready nor been found overdue. Kept apart
+    // from pageLoading_, which the load limit ends so that requests go on.
+    bool pageAwaited_ = false;
+    Clock::time_point pageSince_;
     int documentsInFlight_ = 0;
     Clock::time_point loadSince_;
     std::vector<Done> waitingForLoad_;

@@ -49,7 +49,11 @@ void EditorAssets::checkFolders() {
     if (!itemExists(f))
         f = AppPaths::executableDir() / "ckeditor";
     if (!isFolder(f)) {
-        events_.raiseError("'ckeditor' subfolder not found in application folder");
+        events_.raiseError("'ckeditor' subfolder not found in application folder",
+                           "The editor cannot start: its CKEditor folder (\"ckeditor\") is "
+                           "missing from the program's folder and from its resources folder.\n\n"
+                           "Install HTML Editor again. A program built from its sources gets "
+                           "the folder when it is built again.");
         return;
     }
     ckFolder_ = f;
@@ -57,7 +61,12 @@ void EditorAssets::checkFolders() {
     if (isFolder(s))
         ckSkinsFolder_ = s;
     else
-        events_.raiseError("'skins' subfolder not found in 'ckeditor' folder");
+        events_.raiseError("'skins' subfolder not found in 'ckeditor' folder",
+                           "The editor cannot show itself: the \"skins\" folder is missing from "
+                           "its CKEditor folder (" +
+                               f.native() +
+                               ").\n\nInstall HTML Editor again. A program built from its "
+                               "sources gets the folder when it is built again.");
     initialized_ = true;
 }
 

@@ -6,7 +6,8 @@
 // Error convention of the editor core: a failure never returns to the caller. Each one becomes
 // one message text through `EditorEvents::raiseError` (the owner's `ckError`), and the work
 // goes on with a neutral value: no skin fragment, the default toolbar, no page loaded, a page
-// message dropped.
+// message dropped. A failure that keeps the editor from working (no CKEditor, no page, a
+// document refused) also comes with a text for the user, saying what to do (`ckUserError`).
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,9 @@ struct EditorSettings {
 struct EditorEvents {
     std::function<void(const std::string&)> ckDataChanged;
     std::function<void(const std::string&)> ckError;
+    /// A failure that keeps the editor from working, in the user's words: what went wrong and
+    /// what to do about it. Raised after ckError, which has had the technical message.
+    std::function<void(const std::string&)> ckUserError;
     std::function<void()> ckPrint;
     std::function<void(const std::string&)> ckReady;
     std::function<void()> ckResized;
@@ -47,10 +51,13 @@ struct EditorEvents {
     /// Without a handler the page's Browse request is dropped.
     std::function<std::optional<std::string>()> ckChooseImage;
 
-    /// The editor core's one way to report a failure.
-    void raiseError(const std::string& message) const {
+    /// The editor core's one way to report a failure; `forUser` is given for a failure that
+    /// keeps the editor from working.
+    void raiseError(const std::string& message, const std::string& forUser = {}) const {
         if (ckError)
             ckError(message);
+        if (!forUser.empty() && ckUserError)
+            ckUserError(forUser);
     }
 };
 

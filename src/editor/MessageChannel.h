@@ -1,92 +1,95 @@
 #pragma once
-// The channel between the editor page and the host. Page messages are taken in as they come
-// (post), kept in a small queue and handled on a later turn of the event loop (handlePending),
-// in the order the page sent them; commands go into the page as one script each, with their
-// text as an escaped literal. The page is not trusted: only known keys are acted on, work
-// waiting for the next turn is bounded whatever the page sends, and the channel holds no more
-// than the last document, one waiting document and one half-assembled chunked document, each
-// within the document limit.
+// The channel between the editor page and the host: what comes in from the page
+// (PageMessages) and what goes out to it (PageCommands), the bridge that carries the page's
+// messages, and the protocol they speak. Everything the host says to the page goes through
+// here, so the page runs it in the order it was asked.
 //
-// page -> host. A message is one text; its first 7 characters are its key.
-//   "ckVers=" + version              raises ckReady(version)
-//   "ckResiz"                        raises ckResized
-//   "ckData=" + document             rawHTML := document; raises ckDataChanged(document),
-//                                    unless an answer raised this very document just before
-//   "ckChunkInit=" + count           drops any half-assembled document; makes `count` empty
-//                                    slots (a count beyond the slot limit is refused)
-//   "ckChunk" + index + "=" + piece  index: exactly 4 digits; stores the piece in that slot
-//                                    (ignored when malformed, outside the slots or after a
-//                                    refusal)
-//   "ckChunkSent=" + count           joins the slots, the incomplete marker first if the
-//                                    count differs, and reports them as "ckData=" would; the
-//                                    slots are freed
-//   "ckPrint"                        raises ckPrint
-//   "ckReady"                        logs "Source?"; scrolls to the end once if loadHTML asked;
-//                                    raises ckLoaded
-//   "ckDocu=" + n + ":" + document   the answer to document request n (decimal): taken only
-//                                    while n is pending, else dropped. rawHTML := document
-//                                    and ckDataChanged when it differs from rawHTML; then
-//                                    ckDocument(n, document) for n and for every request whose
-//                                    answer it replaced in the queue
-//   "ckBrows=" + number              number: 1 to 9 digits, CKEditor's file-browser callback.
-//                                    The first one after forgetPage (a new page has loaded) names
-//                                    the page's callback (the page sends it as CKEditor gets ready)
-//                                    and shows nothing; a later one with that number raises
-//                                    ckChooseImage and answers with the chosen address through
-//                                    CKEDITOR.tools.callFunction(number, address); any other
-//                                    number, a malformed one, or one while the chooser is
-//                                    open is dropped
-//   "ckPlace" + place                where the user is, as the page describes it (askPlace):
-//                                    raises ckPlace(place); a place longer than
-//                                    ChannelLimits::maxPlaceBytes is dropped
-//   "ckLimit"                        the bridge's word for a message it would not send for
-//                                    its length: ckError says the document was not taken
-//   anything else                    dropped when posted
+// ---- The bridge (bridge.js, bridge_sender.js; installed by Pellamvw) -------------------------
+// The engine's script message handler ("htmledHost") exists only in a script world of the
+// program's own, also named "htmledHost", in the page's top frame; nothing but bridge.js runs
+// there. The page's own scripts see executeInHostix (bridge_sender.js, top frame only), which
+// hands a message to the bridge with window.postMessage, marked "htmled-host:". The bridge
+// takes a message only when its source is the top window itself and it carries the mark; a
+// frame's message names that frame as its source and is dropped. The page title carries no
+// messages. The bridge batches what it takes on a later task: of ckResiz, ckData=, ckVers=,
+// ckPrint, ckReady and ckLimit the newest replaces one still waiting, other messages wait in
+// order up to 256, a message longer than the document limit goes out as "ckLimit" alone, and
+// after a batch of a mebibyte or more the next one waits 100 ms.
 //
-// Limits (ChannelLimits):
+// ---- page -> host: PageMessages -----------------------------------------------------------
+// A message is one text; its first 7 characters are its key. Sent by the page's own scripts
+// (runtime.js, create.js, tools.js, the print patch) unless marked [crafted only].
+//   "ckVers=" + version              create.js, once CKEditor is up: raises ckReady(version)
+//   "ckResiz"                        runtime.js, after fitting the editor: raises ckResized
+//   "ckData=" + document             runtime.js, a pause after edits: rawHTML := document;
+//                                    raises ckDataChanged(document), unless an answer raised
+//                                    this very document just before
+//   "ckPrint"                        the patched print command: raises ckPrint
+//   "ckReady"                        create.js and runtime.js, a document is in (or a load in
+//                                    pieces was dropped): logs "Source?"; scrolls to the end
+//                                    once if loadHTML asked; raises ckLoaded
+//   "ckDocu=" + n + ":" + document   runtime.js, the answer to "htmledReport(n);": taken only
+//                                    while n is pending (n decimal), else dropped. rawHTML :=
+//                                    document and ckDataChanged when it differs from rawHTML;
+//                                    then ckDocument(n, document) for n and for every request
+//                                    whose answer it replaced in the queue
+//   "ckBrows=" + number              tools.js, as CKEditor gets ready and on Browse; number: 1
+//                                    to 9 digits, CKEditor's file-browser callback. The first
+//                                    one after forgetPage (a new page has loaded) names the
+//                                    page's callback and shows nothing; a later one with that
+//                                    number, right after the user pressed a key or button in
+//                                    the view, raises ckChooseImage and answers through
+//                                    PageCommands::answerBrowse. [crafted only: any other
+//                                    number, a malformed one, one without the user's input, or
+//                                    one while the chooser is open; all dropped]
+//   "ckPlace" + place                runtime.js, the answer to "htmledSendPlace();": where the
+//                                    user is, as the page describes it; raises ckPlace(place).
+//                                    A place longer than ChannelLimits::maxPlaceBytes is dropped
+//   "ckLimit"                        the bridge, for a message it would not send for its
+//                                    length: ckError says the document was not taken
+//   anything else                    [crafted only] dropped when posted, the "ckChunk..."
+//                                    pieces of a document in parts among them, which no page
+//                                    of ours sends
+//
+// Limits (ChannelLimits), whatever the page sends:
 //   - at most one message of each kind waits for handling (version, resize, data, print,
 //     ready, size error, answer, browse); a newer one replaces the older, which is dropped, and
-//     goes to the end of the queue. A chunked document counts as data once it is complete. A newer
-//     answer replacing an older one answers the older one's requests as well.
+//     goes to the end of the queue. A newer answer replacing an older one answers the older
+//     one's requests as well.
 //   - at most 64 document requests are pending; asking beyond that forgets the oldest.
-//   - a message longer than the document limit (64 MiB by default), and a chunked document
-//     whose pieces together exceed it, are not taken: ckError says so and the last document
-//     stays; a refused answer is raised as ckDocument(n, nullptr).
-//   - at most 10000 chunk slots (4-digit indices).
+//   - a message longer than the document limit (64 MiB by default) is not taken: ckError says
+//     so and the last document stays; a refused answer is raised as ckDocument(n, nullptr).
 //
-// host -> page, fire-and-forget: insertHTML, insertText, loadHTML (setData), scrollTop,
-// scrollBottom, source (an empty script), requestDocument ("htmledReport(n);", answered by
-// "ckDocu="), askPlace ("htmledSendPlace();", answered by "ckPlace"), restorePlace
-// ("htmledRestorePlace('place');"). A document longer than ChannelLimits::scriptPieceBytes goes as
-// "htmledPiece(load, index, 'piece');" scripts, one per turn, cut between characters, the last
-// one followed by "htmledLoadPieces(load, count);", which puts the document in only when every
-// piece of that load arrived. Commands given meanwhile wait behind it, so the page runs
-// everything in the order it was asked.
+// ---- host -> page: PageCommands, fire-and-forget ------------------------------------------
+//   insertHTML(html)      "myCKE.insertHtml('html');"       (nothing for an empty text)
+//   insertText(text)      "myCKE.insertText('text');"       (nothing for an empty text)
+//   loadHTML(html)        "htmledSetData('html');"          (nothing for an empty document)
+//                         a document longer than ChannelLimits::scriptPieceBytes goes as
+//                         "htmledPiece(load, index, 'piece');" scripts, one per turn, cut
+//                         between characters, the last one followed by
+//                         "htmledLoadPieces(load, count);", which puts the document in only
+//                         when every piece of that load arrived; commands given meanwhile wait
+//                         behind it
+//   scrollTop, scrollBottom "myCKEscrollTop();", "myCKEscrollBottom();"
+//   source                an empty script
+//   requestDocument       "htmledReport(n);", answered by "ckDocu=" + n + ":"
+//   setBase(address)      "htmledSetBase('address');", repeated for each new page before it
+//                         makes its editor
+//   askPlace              "htmledSendPlace();", answered by "ckPlace"
+//   restorePlace(place)   "htmledRestorePlace('place');"
+//   Browse's answer       "CKEDITOR.tools.callFunction(number, 'address');"
+// Texts go in as escaped literals of single-quoted strings (EditorText::jsStringBody).
 //
 // Failures go to `EditorEvents::raiseError` (EditorCore.h).
 
-#include "DocumentLimit.h"
+#include "ChannelLimits.h"
 #include "EditorCore.h"
+#include "PageCommands.h"
+#include "PageMessages.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
-
-struct ChannelLimits {
-    /// The largest document (and the largest message value) the host takes, in bytes.
-    size_t maxDocumentBytes = DocumentLimit::maxBytes;
-    /// The most chunk slots a "ckChunkInit=" may ask for.
-    size_t maxChunkSlots = 10000;
-    /// The most document bytes one script carries into the page. A larger document goes in
-    /// pieces, one per turn of the event loop, so the program's thread never spends long on
-    /// one load whatever the document's size.
-    size_t scriptPieceBytes = size_t{512} << 10;
-    /// The longest place description taken from the page.
-    size_t maxPlaceBytes = size_t{64} << 10;
-};
 
 class MessageChannel {
 public:
@@ -94,53 +97,50 @@ public:
     MessageChannel(WebEngine& engine, const EditorEvents& events, ChannelLimits limits = {});
 
     // ---- host -> page -----------------------------------------------------------------
-    void insertHTML(const std::string& html);
-    void insertText(const std::string& text);
+    void insertHTML(const std::string& html) { commands_.insertHTML(html); }
+    void insertText(const std::string& text) { commands_.insertText(text); }
     /// Replaces CKEditor's document; an empty `html` does nothing, not even to the scroll wish.
     void loadHTML(const std::string& html, bool scrollWhenReady);
-    void scrollBottom();
-    void scrollTop();
+    void scrollBottom() { commands_.scrollBottom(); }
+    void scrollTop() { commands_.scrollTop(); }
     /// Runs an empty script; it has no effect in the page.
-    void source();
+    void source() { commands_.source(); }
     /// Asks the page for its document now; the answer comes as ckDocument with the number
     /// returned here (numbers start at 1 and are never reused).
     uint64_t requestDocument();
+    /// Documents and commands still waiting to go into the page behind a document in pieces.
+    size_t outgoingCount() const { return commands_.outgoingCount(); }
+    /// The request's answer, should it still come, is dropped.
+    void forgetRequest(uint64_t number) { messages_.forgetRequest(number); }
+    /// Requests asked and neither answered nor forgotten.
+    size_t pendingRequests() const { return messages_.pendingRequests(); }
+    /// A new page is coming: the file-browser callback of the page before is no longer known,
+    /// and the new page is told the base before it makes its editor.
+    void forgetPage();
+    /// Where the page resolves the document's relative references from the next write of
+    /// its editing frame on; the page applies it to the document it shows as well, and a new
+    /// page is told it before it makes its editor.
+    void setBase(const std::string& address) { commands_.setBase(address); }
     /// Asks the page where the user is (selection and scroll position); the answer comes as
     /// ckPlace.
-    void askPlace();
+    void askPlace() { commands_.askPlace(); }
     /// Puts the user back where `place` (from ckPlace) says, and gives CKEditor the focus.
-    void restorePlace(const std::string& place);
-    /// Documents and commands still waiting to go into the page behind a document in pieces.
-    size_t outgoingCount() const { return outgoing_.size(); }
-    /// The request's answer, should it still come, is dropped.
-    void forgetRequest(uint64_t number);
-    /// Requests asked and neither answered nor forgotten.
-    size_t pendingRequests() const { return requests_.size(); }
-    /// A new page is coming: the file-browser callback of the page before is no longer known.
-    void forgetPage();
+    void restorePlace(const std::string& place) { commands_.restorePlace(place); }
 
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty
     /// before, so the caller schedules one handlePending for a later turn.
-    bool post(std::string_view message);
+    bool post(std::string_view message) { return messages_.post(message); }
     /// Handles the queued messages in order, including any posted meanwhile.
-    void handlePending();
+    void handlePending() { messages_.handlePending(); }
     /// Takes and handles one message now (and whatever was queued before it).
-    void handleChanges(std::string_view message);
-
+    void handleChanges(std::string_view message) { messages_.handleChanges(message); }
     /// Messages waiting for handlePending.
-    size_t pendingCount() const { return queue_.size(); }
-    /// Chunk slots currently held.
-    size_t chunkSlots() const { return chunk_.size(); }
+    size_t pendingCount() const { return messages_.pendingCount(); }
     /// The last complete document the page reported.
-    const std::string& rawHTML() const { return rawHTML_; }
+    const std::string& rawHTML() const { return messages_.rawHTML(); }
 
-    /// The incomplete marker put in front of a chunked document whose count did not match.
-    static constexpr std::string_view incompleteMarker = "<p>*Pellam chunks incomplete*</p>";
-    /// Where the page resolves the document's relative references from the next write of
-    /// its editing frame on; the page applies it to the document it shows as well, and a new
-    /// page is told it before it makes its editor.
-    void setBase(const std::string& address);
+    // ---- the bridge -------------------------------------------------------------------
     /// The name of the script message handler the page's bridge posts to. It exists only in
     /// the script world of that name, where nothing but the bridge runs.
     static constexpr std::string_view messageHandlerName = "htmledHost";
@@ -152,76 +152,6 @@ public:
     static std::string senderScript();
 
 private:
-    enum class Kind {
-        version,
-        resize,
-        data,
-        print,
-        ready,
-        sizeError,
-        answer,
-        refusedAnswer,
-        browse,
-        place
-    };
-    struct Pending {
-        Kind kind;
-        std::string text;
-        // The requests an answer serves; empty for the other kinds.
-        std::vector<uint64_t> requests;
-    };
-
-    void enqueue(Kind kind, std::string text = {}, std::vector<uint64_t> requests = {});
-    // Runs `script` now, or after the document still going in pieces.
-    void send(std::string script);
-    // Sends the next piece, and the commands waiting up to the piece after it.
-    void sendSome();
-    void takeChunk(std::string_view message);
-    void takeAnswer(std::string_view body);
-    void takeBrowse(std::string_view number);
-    void browse(const std::string& number);
-    void abandonChunks();
-    void handle(Pending& item);
-    std::string tooLarge() const;
-
-    WebEngine& engine_;
-    const EditorEvents& events_;
-    ChannelLimits limits_;
-    std::deque<Pending> queue_;
-    // The one waiting document lives here rather than in the queue: it and rawHTML_ trade
-    // buffers, so a document report costs one copy into memory already in use.
-    std::string pendingData_;
-    std::string rawHTML_;
-    // The waiting answer's document, kept like pendingData_.
-    std::string pendingAnswer_;
-    std::vector<uint64_t> requests_;
-    uint64_t lastRequest_ = 0;
-    // The last document raised came with an answer.
-    bool answered_ = false;
-    bool scrollWhenReady_ = false;
-
-    // What waits to go into the page: a document in pieces (load != 0) or a command's script.
-    struct Outgoing {
-        uint64_t load = 0;
-        std::string text;
-    };
-    std::deque<Outgoing> outgoing_;
-    size_t pieceOffset_ = 0; // bytes of the front document already sent
-    size_t piecesSent_ = 0;
-    uint64_t lastLoad_ = 0;
-    bool turnAsked_ = false;
-
-    std::vector<std::string> chunk_;
-    size_t chunkBytes_ = 0;
-    // A refused count or an oversized piece: the rest of that document is ignored.
-    bool chunksRefused_ = false;
-
-    // The page's file-browser callback number, as its first "ckBrows=" named it.
-    std::string browseCallback_;
-    // The folder address the document resolves against; empty: none.
-    std::string base_;
-    // The image chooser is open (it runs a nested event loop).
-    bool browsing_ = false;
-    // Counts forgetPage, so an answer is never given to a page that did not ask.
-    uint64_t page_ = 0;
+    PageCommands commands_;
+    PageMessages messages_;
 };

@@ -34,6 +34,14 @@ std::string tailLess(const std::string& text, size_t pos, size_t drop) {
         tail.substr(0, EditorText::utf8Offset(tail, chars > drop ? chars - drop : 0)));
 }
 
+// The editor's page lives in a file; without it there is no editor.
+std::string pageNotWritten(const fs::path& folder) {
+    return "The editor cannot start: its page could not be written to the folder " +
+           folder.native() +
+           ".\n\nMake room on that disk or make the folder writable (or point TMPDIR at another "
+           "folder), then start HTML Editor again.";
+}
+
 } // namespace
 
 PageBuilder::PageBuilder(WebEngine& engine, EditorAssets& assets, EditorSettings& settings,
@@ -65,7 +73,6 @@ std::string PageBuilder::pageText(std::string_view html) const {
     if (assets_.ckFolder() && assets_.ckFolder()->has_parent_path())
         path = EditorText::urlPath(assets_.ckFolder()->parent_path());
     replaceAll(page, "%path%", path);
-    replaceAll(page, "%debug%", "false");
     // The document goes in last, so placeholder texts inside it stay as they are; escaped, so
     // "</textarea>" in it cannot end the text area, whose value is still exactly the document.
     replaceFirst(page, "%HTML%", EditorText::htmlEscape(html));
@@ -79,13 +86,15 @@ void PageBuilder::createHtml(const std::string& page) {
     const auto folder = PageFolder::path();
     if (!folder) {
         std::error_code ec;
-        events_.raiseError("Error: temp file is Nil '" +
-                           (fs::temp_directory_path(ec) / name).native() + "'");
+        const fs::path temp = fs::temp_directory_path(ec);
+        events_.raiseError("Error: temp file is Nil '" + (temp / name).native() + "'",
+                           pageNotWritten(temp));
         return;
     }
     const fs::path item = *folder / name;
     if (ProgramFile::writeWhole(item, page)) {
-        events_.raiseError("Error writing to temp file '" + item.native() + "'");
+        events_.raiseError("Error writing to temp file '" + item.native() + "'",
+                           pageNotWritten(*folder));
         return;
     }
     htmlFile_ = item;
@@ -103,7 +112,6 @@ std::string PageBuilder::createCKE() {
     replaceFirst(script, "%skin%", assets_.loadSkin(settings_.ckSkin));
     script = loadToolbar(std::move(script));
     replaceFirst(script, "%mode%", settings_.ckMode != 0 ? "'source'" : "'wysiwyg'");
-    replaceAll(script, "%debug%", "false");
     return script;
 }
 

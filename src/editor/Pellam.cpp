@@ -25,13 +25,14 @@ Pellam::Pellam(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER),
       requests_({.ask = [this] { return Pellamvw1->requestDocument(); },
                  .forget = [this](uint64_t number) { Pellamvw1->forgetRequest(number); }},
-                {.answer = answerTimeout, .load = loadTimeout}) {
+                {.answer = answerTimeout, .load = loadTimeout, .ready = pageReadyLimit}) {
     // The editor covers the whole container and follows its size by hand (onSize), as its
     // edges are locked. The one-pixel print view comes with the first print request.
     Pellamvw1 = new Pellamvw(this, wxID_ANY, wxPoint(0, 0), size);
     Pellamvw1->ckReady = [this](const std::string& v) { Pellamvw1_ckReady(v); };
     Pellamvw1->ckDataChanged = [this](const std::string& h) { Pellamvw1_ckDataChanged(h); };
     Pellamvw1->ckError = [this](const std::string& m) { Pellamvw1_ckError(m); };
+    Pellamvw1->ckUserError = [this](const std::string& t) { Pellamvw1_ckUserError(t); };
     Pellamvw1->ckResized = [this] { Pellamvw1_ckResized(); };
     Pellamvw1->ckPrint = [this] { Pellamvw1_ckPrint(); };
     Pellamvw1->ckLoaded = [this] { Pellamvw1_ckLoaded(); };
@@ -98,6 +99,7 @@ void Pellam::reloadEditor(const std::string& html) {
     Pellamvw1->ckMode = ckMode;
     Pellamvw1->ckLanguage = ckLanguage;
     requests_.pageStarted(Clock::now());
+    userToldOfPage_ = false;
     Pellamvw1->loadEditor(document);
     watch();
 }
@@ -158,8 +160,22 @@ void Pellam::watch() {
 }
 
 void Pellam::onWatch(wxTimerEvent&) {
-    std::vector<DocumentRequests::Done> unanswered = requests_.tick(Clock::now());
+    const Clock::time_point now = Clock::now();
+    const bool overdue = requests_.pageOverdue(now);
+    std::vector<DocumentRequests::Done> unanswered = requests_.tick(now);
     watch();
+    if (overdue) {
+        const std::string seconds = std::to_string(
+            std::chrono::duration_cast<std::chrono::seconds>(pageReadyLimit).count());
+        Pellamvw1_ckError("The editor page did not report ready within " + seconds + " s");
+        // A page without CKEditor never comes up; its user has been told why already.
+        if (!userToldOfPage_)
+            Pellamvw1_ckUserError(
+                "The editor has not come up within " + seconds +
+                " seconds.\n\nIt may still come up on a busy computer. If it stays "
+                "blank, close HTML Editor and start it again; if that does not "
+                "help, install HTML Editor again.");
+    }
     for (auto& call : unanswered)
         call(std::nullopt);
 }
@@ -204,6 +220,12 @@ void Pellam::Pellamvw1_ckDataChanged(const std::string& html) {
 void Pellam::Pellamvw1_ckError(const std::string& message) {
     if (ckError)
         ckError(message);
+}
+
+void Pellam::Pellamvw1_ckUserError(const std::string& text) {
+    userToldOfPage_ = true;
+    if (ckUserError)
+        ckUserError(text);
 }
 
 void Pellam::Pellamvw1_ckResized() {
@@ -268,6 +290,9 @@ void Pellam::Pellamvw1_ckPrint() {
         if (!document) {
             Pellamvw1_ckError("The editor did not hand over its document in time; nothing was "
                               "printed");
+            Pellamvw1_ckUserError("Nothing was printed: the editor did not hand over its "
+                                  "document in time.\n\nTry Print again. If the editor does not "
+                                  "answer at all, close HTML Editor and start it again.");
             return;
         }
         printCurrent();

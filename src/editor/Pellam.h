@@ -81,9 +81,16 @@ public:
     static constexpr std::chrono::milliseconds answerTimeout{10'000};
     /// How long a request waits for a load in flight before asking anyway.
     static constexpr std::chrono::milliseconds loadTimeout{60'000};
+    /// How long a new editor page may take to come up before the user is told.
+    static constexpr std::chrono::milliseconds pageReadyLimit{30'000};
 
     std::function<void(const std::string&)> ckDataChanged;
     std::function<void(const std::string&)> ckError;
+    /// A failure that keeps the editor from working, in the user's words, with what to do
+    /// about it; ckError has had the technical message first. Among them: CKEditor missing, the
+    /// page not written, a document over the limit, a failed print, and a page that has not
+    /// come up within pageReadyLimit.
+    std::function<void(const std::string&)> ckUserError;
     std::function<void(const std::string&)> ckReady;
     std::function<void()> ckResized;
     std::function<void()> Open;
@@ -108,6 +115,7 @@ private:
     void Pellamvw1_ckReady(const std::string& version);
     void Pellamvw1_ckDataChanged(const std::string& html);
     void Pellamvw1_ckError(const std::string& message);
+    void Pellamvw1_ckUserError(const std::string& text);
     void Pellamvw1_ckResized();
     void Pellamvw1_ckPrint();
     void printCurrent();
@@ -137,6 +145,8 @@ private:
     // Ticks while anything waits: the busy cursor and the time limits.
     wxTimer watch_;
     bool busy_ = false;
+    // The user has been told of a failure since the current page was asked for.
+    bool userToldOfPage_ = false;
     std::optional<std::filesystem::path> documentFile_;
 
     // Where keepPlace found the user, and whether the next page is to take it over.

@@ -41,7 +41,7 @@ Pellamvw::Pellamvw(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     // The document's own pictures, style sheets and fonts come through the program's scheme.
     serveDocumentFiles(*web_);
 
-    patchCK();
+    assets_.patchCK();
 
     // The request transport: the bridge and its handler exist before the first page loads.
     // Registered through WebKit directly, since wx's own registration runs a script in a

@@ -73,21 +73,6 @@ public:
     static EditorProcess& processState();
 
 private:
-    // The component's own names for what the pieces do.
-    void handleChanges(std::string_view message) { channel_.handleChanges(message); }
-    std::string createCKE() { return page_.createCKE(); }
-    std::string loadToolbar(std::string script) { return page_.loadToolbar(std::move(script)); }
-    std::string buildToolbar() { return page_.buildToolbar(); }
-    void removeButtons(std::string& fragment) const {
-        PageBuilder::removeButtons(fragment, ckAllowSource);
-    }
-    static void appendButton(std::vector<std::string>& list, const std::string& name) {
-        PageBuilder::appendButton(list, name);
-    }
-    void checkFolders() { assets_.checkFolders(); }
-    std::string loadSkin() { return assets_.loadSkin(ckSkin); }
-    void patchCK() { assets_.patchCK(); }
-
     void runScript(const std::string& script) override;
     void nextTurn(std::function<void()> call) override;
     void loadPage(const std::filesystem::path& file) override;

@@ -228,7 +228,11 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
     // beyond the pictures, style sheets, fonts and media it names (its links' pings are
     // refused by the policy showDocument gives the document).
     webkit_settings_set_enable_javascript_markup(settings, FALSE);
+    // Deprecated in WebKitGTK 2.50 but still declared (as is its sibling for pings, which no
+    // longer does anything: the document's policy refuses pings instead).
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     webkit_settings_set_enable_dns_prefetching(settings, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     refuseScriptWindows(native);
     view.Bind(wxEVT_WEBVIEW_NEWWINDOW, [openLink](wxWebViewEvent& event) {

@@ -280,6 +280,8 @@ void Window_Main::createControls() {
     Pellam1->SetBackgroundColour(toWx(Palette::editorBackground));
     Pellam1->ckReady = [this](const std::string& v) { Pellam1_ckReady(v); };
     Pellam1->ckDataChanged = [this](const std::string& html) { Pellam1_ckDataChanged(html); };
+    Pellam1->ckError = [](const std::string& message) { DebugLog::write("ckError: " + message); };
+    Pellam1->ckUserError = [this](const std::string& text) { Pellam1_ckUserError(text); };
 
     PagePanel1->AddPage(Pellam1, "");
     PagePanel1->AddPage(TextArea1, "");
@@ -513,6 +515,21 @@ void Window_Main::ensurePreviewView() {
 void Window_Main::Pellam1_ckDataChanged(const std::string& html) {
     DebugLog::write("DataChanged");
     commands_.documentReported(html);
+}
+
+void Window_Main::Pellam1_ckUserError(const std::string& text) {
+    // Told on a later turn: the failure comes from inside the editor's own work (building its
+    // page, handling the page's messages), which a modal message would hold up midway. A
+    // failure already waiting to be told, or on screen, is not told twice.
+    if (std::find(userErrorsWaiting_.begin(), userErrorsWaiting_.end(), text) !=
+        userErrorsWaiting_.end())
+        return;
+    userErrorsWaiting_.push_back(text);
+    CallAfter([this, text] {
+        services().showMessage(text);
+        userErrorsWaiting_.erase(
+            std::find(userErrorsWaiting_.begin(), userErrorsWaiting_.end(), text));
+    });
 }
 
 void Window_Main::Canvas_TabPanel_Paint(wxPaintEvent&) {

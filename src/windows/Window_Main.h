@@ -93,6 +93,7 @@ private:
 
     void Pellam1_ckReady(const std::string& version);
     void Pellam1_ckDataChanged(const std::string& html);
+    void Pellam1_ckUserError(const std::string& text);
     void Canvas_TabPanel_Paint(wxPaintEvent& event);
     void Canvas_footer_Paint(wxPaintEvent& event);
     void Label_Version1_Opening();
@@ -109,6 +110,8 @@ private:
     };
     std::vector<Anchored> anchored_;
     std::unique_ptr<WxWindowServices> services_;
+    // The editor's failures waiting to be told to the user, or being told.
+    std::vector<std::string> userErrorsWaiting_;
     bool previewCreated_ = false;
     /// The user has answered the unsaved-changes question for this close.
     bool closeAllowed_ = false;

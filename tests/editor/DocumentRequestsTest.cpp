@@ -118,4 +118,31 @@ TEST(DocumentRequests, busyOnlyOnceSomethingHasWaitedLongerThanAMoment) {
     }
 }
 
+TEST(DocumentRequests, aPageThatDoesNotComeUpWithinItsLimitIsOverdueOnce) {
+    RequestRig rig;
+    rig.requests.pageStarted(rig.t0);
+    EXPECT_FALSE(rig.requests.pageOverdue(rig.t0 + 29999ms));
+    EXPECT_TRUE(rig.requests.pageOverdue(rig.t0 + 30s));
+    EXPECT_FALSE(rig.requests.pageOverdue(rig.t0 + 31s)) << "told twice";
+
+    // In time: never overdue.
+    rig.requests.pageStarted(rig.t0 + 40s);
+    rig.requests.pageReady(rig.t0 + 69s);
+    EXPECT_FALSE(rig.requests.pageOverdue(rig.t0 + 100s));
+
+    // A request waiting from before the page ends the page's load at the load limit and gets
+    // its answer; the page is still awaited, so the owner goes on ticking until it is overdue.
+    rig.requests.documentStarted(rig.t0 + 100s);
+    rig.requests.request(rig.recorder("a"), rig.t0 + 100s);
+    rig.requests.pageStarted(rig.t0 + 150s);
+    rig.tick(rig.t0 + 160s);
+    ASSERT_EQ(rig.asked, std::vector<uint64_t>{1});
+    rig.answer(1, "doc");
+    EXPECT_FALSE(rig.requests.loading());
+    EXPECT_TRUE(rig.requests.waiting());
+    EXPECT_FALSE(rig.requests.pageOverdue(rig.t0 + 179s));
+    EXPECT_TRUE(rig.requests.pageOverdue(rig.t0 + 180s));
+    EXPECT_FALSE(rig.requests.waiting());
+}
+
 } // namespace

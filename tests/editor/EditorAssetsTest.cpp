@@ -3,6 +3,7 @@
 #include "EditorRig.h"
 #include "editor_texts.h"
 
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 
 using namespace editor_testing;
@@ -63,6 +64,12 @@ TEST_F(Assets, theResourcesFolderComesBeforeTheProgramsFolder) {
         EXPECT_EQ(assets.ckFolder(), c.expected(resources, app));
         EXPECT_EQ(assets.initialized(), c.expected(resources, app).has_value());
         EXPECT_EQ(events.errors, c.errors);
+        // Without CKEditor there is no editor: the user is told, and told what to do.
+        ASSERT_EQ(events.userErrors.size(), c.errors.size());
+        if (!c.errors.empty()) {
+            EXPECT_THAT(events.userErrors[0], testing::HasSubstr("\"ckeditor\""));
+            EXPECT_THAT(events.userErrors[0], testing::HasSubstr("Install HTML Editor again"));
+        }
     }
 }
 
@@ -72,6 +79,8 @@ TEST_F(Assets, aCKEditorFolderWithoutSkinsIsStillUsedAndOnceFoundIsNotSoughtAgai
     view.page.loadEditor("");
     EXPECT_EQ(view.events.errors,
               (std::vector<std::string>{"'skins' subfolder not found in 'ckeditor' folder"}));
+    ASSERT_EQ(view.events.userErrors.size(), 1u);
+    EXPECT_THAT(view.events.userErrors[0], testing::HasSubstr((app / "ckeditor").native()));
     EXPECT_TRUE(view.assets.initialized());
     std::string skin;
     EXPECT_EQ(view.assets.loadSkin(skin), "");
@@ -106,6 +115,8 @@ TEST_F(Assets, aSkinIsDefaultedLowerCasedAndMustBeAFolderOfTheSkinsFolder) {
         EXPECT_EQ(skin, c.after);
         EXPECT_EQ(events.errors,
                   c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+        // The editor comes up with its default skin: nothing for the user to do.
+        EXPECT_TRUE(events.userErrors.empty());
     }
 }
 

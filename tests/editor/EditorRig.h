@@ -49,10 +49,11 @@ public:
 
 /// Events that remember what was raised.
 struct RecordedEvents : EditorEvents {
-    std::vector<std::string> errors, readies, changes;
+    std::vector<std::string> errors, userErrors, readies, changes;
     int resized = 0, prints = 0;
     RecordedEvents() {
         ckError = [this](const std::string& m) { errors.push_back(m); };
+        ckUserError = [this](const std::string& m) { userErrors.push_back(m); };
         ckReady = [this](const std::string& v) { readies.push_back(v); };
         ckDataChanged = [this](const std::string& h) { changes.push_back(h); };
         ckResized = [this] { ++resized; };

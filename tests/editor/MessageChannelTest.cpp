@@ -1,6 +1,5 @@
 // The page-to-host channel and the commands into the page, with a recording engine: which
-// messages are acted on, how chunked documents are put together, and the bounds that hold
-// whatever the page sends.
+// messages are acted on, and the bounds that hold whatever the page sends.
 
 #include "MessageChannel.h"
 
@@ -8,6 +7,7 @@
 #include "EditorRig.h"
 
 #include <functional>
+#include <gmock/gmock.h>
 
 using namespace editor_testing;
 
@@ -19,8 +19,6 @@ struct ChannelRig {
     RecordingEngine engine;
     MessageChannel channel;
 };
-
-const std::string kMarker(MessageChannel::incompleteMarker);
 
 TEST(MessageChannel, onlyTheFirstSevenCharactersOfAMessageDecide) {
     const struct {
@@ -41,6 +39,11 @@ TEST(MessageChannel, onlyTheFirstSevenCharactersOfAMessageDecide) {
         {"ckdata=<p>x</p>", {}, {}, 0, 0, 0},
         {"Ruvirezezadiv", {}, {}, 0, 0, 0},
         {"JS intialized with event JavaScriptRequest", {}, {}, 0, 0, 0},
+        {"buildCKE done", {}, {}, 0, 0, 0},
+        // A document in parts is no message of this page's.
+        {"ckChunkInit=0001", {}, {}, 0, 0, 0},
+        {"ckChunk0000=<p>x</p>", {}, {}, 0, 0, 0},
+        {"ckChunkSent=0001", {}, {}, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -58,78 +61,8 @@ TEST(MessageChannel, onlyTheFirstSevenCharactersOfAMessageDecide) {
     }
 }
 
-TEST(MessageChannel, chunkedDocumentsAreJoinedReportedOnceAndTheirSlotsFreed) {
-    const std::vector<std::string> pieces = {"ckChunkInit=0003", "ckChunk0000=ab", "ckChunk0001=cd",
-                                             "ckChunk0002=e"};
-    auto with = [&](std::vector<std::string> tail) {
-        auto all = pieces;
-        all.insert(all.end(), tail.begin(), tail.end());
-        return all;
-    };
-    const struct {
-        const char* name;
-        std::vector<std::string> messages;
-        std::vector<std::string> changes;
-    } cases[] = {
-        {"complete", with({"ckChunkSent=0003"}), {"abcde"}},
-        {"count differs", with({"ckChunkSent=0004"}), {kMarker + "abcde"}},
-        {"piece outside the slots",
-         with({"ckChunk0003=XX", "ckChunk9999=YY", "ckChunkSent=0003"}),
-         {"abcde"}},
-        {"a five-digit index", with({"ckChunk00001=XX", "ckChunkSent=0003"}), {"abcde"}},
-        {"an index that is no number",
-         with({"ckChunk00x1=XX", "ckChunk-001=YY", "ckChunk +01=ZZ", "ckChunkSent=0003"}),
-         {"abcde"}},
-        {"a later piece replaces an earlier one",
-         with({"ckChunk0001=CD", "ckChunkSent=0003"}),
-         {"abCDe"}},
-        {"a piece that never came stays empty",
-         {"ckChunkInit=0002", "ckChunk0001=b", "ckChunkSent=0002"},
-         {"b"}},
-        {"no Init, count 0", {"ckChunkSent=0000"}, {""}},
-        {"no Init, count 2", {"ckChunkSent=0002"}, {kMarker}},
-        {"slots are gone after Sent",
-         with({"ckChunkSent=0003", "ckChunkSent=0003"}),
-         {"abcde", kMarker}},
-        {"a new Init drops the half-assembled document",
-         {"ckChunkInit=0002", "ckChunk0000=old", "ckChunkInit=0001", "ckChunk0000=new",
-          "ckChunkSent=0001"},
-         {"new"}},
-        {"pieces with non-ASCII text",
-         {"ckChunkInit=0002", "ckChunk0000=Grü", "ckChunk0001=ße", "ckChunkSent=0002"},
-         {"Grüße"}},
-        {"an absurd count is refused with its document",
-         {"ckChunkInit=99999999999", "ckChunk0000=a", "ckChunkSent=99999999999"},
-         {}},
-        {"a negative count is refused", {"ckChunkInit=-5", "ckChunk0000=a", "ckChunkSent=-5"}, {}},
-        {"after a refusal the next document comes through",
-         {"ckChunkInit=10001", "ckChunkSent=10001", "ckChunkInit=0001", "ckChunk0000=ok",
-          "ckChunkSent=0001"},
-         {"ok"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChannelRig rig;
-        for (const auto& m : c.messages)
-            rig.channel.handleChanges(m);
-        EXPECT_EQ(rig.events.changes, c.changes);
-        EXPECT_EQ(rig.channel.rawHTML(), c.changes.empty() ? "" : c.changes.back());
-        EXPECT_EQ(rig.channel.chunkSlots(), 0u);
-        EXPECT_TRUE(rig.events.errors.empty());
-    }
-}
-
-TEST(MessageChannel, theLargestCountTakenIsTheLastFourDigitIndexPlusOne) {
-    ChannelRig rig;
-    rig.channel.handleChanges("ckChunkInit=10000");
-    EXPECT_EQ(rig.channel.chunkSlots(), 10000u);
-    rig.channel.handleChanges("ckChunk9999=z");
-    rig.channel.handleChanges("ckChunkSent=10000");
-    EXPECT_EQ(rig.events.changes, (std::vector<std::string>{"z"}));
-}
-
 TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLastOneKept) {
-    const ChannelLimits small{.maxDocumentBytes = 8, .maxChunkSlots = 4};
+    const ChannelLimits small{.maxDocumentBytes = 8};
     const std::string refused =
         "A document of more than 8 bytes from the editor was not taken; the last document is kept";
     const struct {
@@ -142,24 +75,6 @@ TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLast
         {"a version over the limit", {"ckVers=123456789"}, {}, {refused}},
         {"any known message over the limit", {"ckResiz123456789"}, {}, {refused}},
         {"unknown keys are not measured", {"ckWhat=123456789"}, {}, {}},
-        {"chunks at the limit",
-         {"ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0001=5678", "ckChunkSent=0002"},
-         {"12345678"},
-         {}},
-        {"a replaced piece counts once",
-         {"ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0000=abcd", "ckChunk0001=5678",
-          "ckChunkSent=0002"},
-         {"abcd5678"},
-         {}},
-        {"chunks over the limit drop their document",
-         {"ckData=ok", "ckChunkInit=0002", "ckChunk0000=1234", "ckChunk0001=56789", "ckChunk0001=5",
-          "ckChunkSent=0002"},
-         {"ok"},
-         {refused}},
-        {"more slots than allowed",
-         {"ckChunkInit=0005", "ckChunk0000=a", "ckChunkSent=0005"},
-         {},
-         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +83,19 @@ TEST(MessageChannel, documentsBeyondTheSizeLimitAreRefusedWithAMessageAndTheLast
             rig.channel.handleChanges(m);
         EXPECT_EQ(rig.events.changes, c.changes);
         EXPECT_EQ(rig.events.errors, c.errors);
-        EXPECT_EQ(rig.channel.chunkSlots(), 0u);
     }
+}
+
+TEST(MessageChannel, theUserHearsOfARefusedDocumentOnceUntilADocumentIsTakenAgain) {
+    ChannelRig rig(ChannelLimits{.maxDocumentBytes = 8});
+    for (const char* m : {"ckData=123456789", "ckLimit", "ckData=123456789"})
+        rig.channel.handleChanges(m);
+    EXPECT_EQ(rig.events.errors.size(), 3u);
+    ASSERT_EQ(rig.events.userErrors.size(), 1u);
+    EXPECT_THAT(rig.events.userErrors[0], testing::HasSubstr("beyond 8 bytes"));
+    rig.channel.handleChanges("ckData=ok");
+    rig.channel.handleChanges("ckLimit");
+    EXPECT_EQ(rig.events.userErrors.size(), 2u);
 }
 
 TEST(MessageChannel, theDefaultLimitTakes64MiBAndNoMore) {

@@ -185,8 +185,9 @@ TEST_F(NavigationGuard, aClickedLinkOpensInTheBrowserOnlyForWebAndMailAddresses)
                          ">a link to follow</a></p>"))
             << link.href;
         click("link");
-        if (link.engineAsks)
+        if (link.engineAsks) {
             ASSERT_TRUE(askedFor(link.href.substr(0, 5))) << link.href;
+        }
         expectStillOnTheDocument();
         if (link.opens) {
             ASSERT_EQ(opened.size(), 1u) << link.href;

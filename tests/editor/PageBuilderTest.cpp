@@ -101,7 +101,6 @@ TEST_F(PageBuilding, thePageLoadsCKEditorFromItsFolderWithTheRuntimeAndNoPlaceho
         page.find("<script src=\"" + app.native() + "/with%20space%231/ckeditor/ckeditor.js\">"),
         std::string::npos);
     EXPECT_NE(page.find("function chunkCKE(ckData)"), std::string::npos);
-    EXPECT_NE(page.find("var debug = false;"), std::string::npos);
     for (const char* placeholder : {"%js%", "%jsvar%", "%chunks%", "%path%", "%debug%", "%HTML%"})
         EXPECT_EQ(page.find(placeholder), std::string::npos) << placeholder;
     // An empty document leaves the text area with the template's framing alone.
@@ -146,13 +145,18 @@ TEST_F(PageBuilding, aPageThatCannotBeWrittenIsReportedAndNothingIsLoaded) {
     fs::remove(blocked);
     EXPECT_EQ(view.events.errors,
               (std::vector<std::string>{"Error writing to temp file '" + blocked.native() + "'"}));
+    // No page, no editor: the user hears where it could not be written.
+    ASSERT_EQ(view.events.userErrors.size(), 1u);
+    EXPECT_NE(view.events.userErrors[0].find(PageFolder::path()->native()), std::string::npos);
     EXPECT_FALSE(fs::exists(old));
     EXPECT_EQ(view.page.pageFile(), old);
     EXPECT_EQ(view.engine.loaded.size(), 1u);
     // Nothing half-written is left in the page folder (beside the folder's own lock).
-    for (const auto& entry : fs::directory_iterator(*PageFolder::path()))
-        if (entry.path().filename() != "lock")
+    for (const auto& entry : fs::directory_iterator(*PageFolder::path())) {
+        if (entry.path().filename() != "lock") {
             EXPECT_EQ(entry.path().extension(), ".html") << entry.path();
+        }
+    }
     view.page.loadEditor("");
     EXPECT_EQ(view.page.pageFile()->filename(), "pellam3.html");
 }

@@ -117,8 +117,9 @@ protected:
 TEST_F(LargeText, theTextReallyIsLarger) {
     // Otherwise the suite checks nothing beyond the other suites.
     // At 1.5 the designed Preview button is too narrow for its caption.
-    if (textScaling() >= 1.5)
+    if (textScaling() >= 1.5) {
         EXPECT_GT(1 + 28 + captionWidth(window->tsButton_Preview, "Preview"), 129 - 1);
+    }
 }
 
 TEST_F(LargeText, toolbarCaptionsShowWholeAndTheButtonsStayApartAtEverySize) {

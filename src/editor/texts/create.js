@@ -1,6 +1,3 @@
-if (debug) {
-	messageCKE('buildCKE init');
-}
 rawData = '';
 myCKE = CKEDITOR.replace('gEditor', {
 	on: {
@@ -68,6 +65,3 @@ myCKE = CKEDITOR.replace('gEditor', {
 	%skin%
 	%toolbar%
 });
-if (debug) {
-	messageCKE('buildCKE done');
-}

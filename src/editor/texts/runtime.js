@@ -208,11 +208,6 @@ function myCKEscrollBottom() {
 
 var myCKE = {};
 var rawData = '';
-var debug = %debug%;
-if (debug) {
-	messageCKE('JS intialized with event JavaScriptRequest');
-}
-
 // Where the user is, for a page built anew around the same document (a new skin): the
 // selection as node addresses, which hold in the same document, and the editing frame's
 // scroll position.
