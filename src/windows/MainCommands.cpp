@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "FileSaving.h"
+#include "HelpTopics.h"
 #include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
 
@@ -34,9 +35,20 @@ void MainCommands::tsButton_Open_Action() {
     if (*chosen == "From File") {
         openFromFile();
     } else if (*chosen == "From Clipboard") {
-        if (auto text = services_->clipboardText())
-            whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] { loadClean(text); });
+        openFromClipboard();
     }
+}
+
+void MainCommands::openFromClipboard() {
+    if (auto text = services_->clipboardText())
+        whenChangesAreSafe(Intent::Open, [this, text = std::move(*text)] { loadClean(text); });
+}
+
+void MainCommands::rememberFile(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    documentFile_ = error ? file : absolute.lexically_normal();
+    services_->addToRecentFiles(documentFile_);
 }
 
 void MainCommands::tsButton_Save_Action() {
@@ -50,7 +62,7 @@ void MainCommands::tsButton_Save_Action() {
 }
 
 void MainCommands::openFromFile() {
-    if (const auto file = services_->chooseFileToOpen())
+    if (const auto file = services_->chooseFileToOpenIn(documentFolder()))
         openFile(*file);
 }
 
@@ -64,13 +76,14 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         return;
     }
     // Asked only now, when there is something to replace the document with.
-    whenChangesAreSafe(Intent::Open, [this, name = file.filename().string(),
-                                      text = std::move(read.text), message = std::move(message)] {
-        view_.setFileName(name);
-        loadClean(text);
-        if (!message.empty())
-            services_->showMessage(message);
-    });
+    whenChangesAreSafe(Intent::Open,
+                       [this, file, text = std::move(read.text), message = std::move(message)] {
+                           view_.setFileName(file.filename().string());
+                           rememberFile(file);
+                           loadClean(text);
+                           if (!message.empty())
+                               services_->showMessage(message);
+                       });
 }
 
 void MainCommands::saveToFile() {
@@ -104,6 +117,7 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
         return done(false);
     }
     state_.markClean(document);
+    rememberFile(*file);
     if (!state_.modified())
         dropDraft();
     done(true);
@@ -239,9 +253,18 @@ void MainCommands::tsButton_Print_Action() {
 
 void MainCommands::tsButton_Help_Action() {
     const auto chosen = runButtonMenu(DocumentView::MenuButton::Help, helpMenu);
-    if (chosen && *chosen == "About")
+    if (!chosen)
+        return;
+    if (*chosen == "About") {
         services_->showAbout(view_.editorVersion());
-    // "Help Topics" and "Check For Update" have nothing to show yet.
+    } else if (*chosen == "Help Topics") {
+        if (const auto guide = HelpTopics::guideFile())
+            services_->openShippedFile(*guide);
+        else
+            services_->showMessage(std::string(HelpTopics::guideMissingMessage));
+    } else if (*chosen == "Check For Update") {
+        services_->showMessage(HelpTopics::updateMessage());
+    }
 }
 
 void MainCommands::RefreshPreview() {

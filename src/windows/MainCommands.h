@@ -38,6 +38,10 @@ public:
     /// Reads `file` into the editor and makes its name the one Save proposes; a file that
     /// cannot be read is reported to the user and changes nothing.
     void openFile(const std::filesystem::path& file);
+    /// Open, From Clipboard: the clipboard's text, when it holds any, replaces the document.
+    void openFromClipboard();
+    /// The folder of the file last opened or saved; empty before there was one.
+    std::filesystem::path documentFolder() const { return documentFile_.parent_path(); }
     /// Save, To File: the current document, then the save dialog proposing the file name.
     void saveToFile();
     /// Save, To Clipboard: the current document onto the clipboard.
@@ -99,4 +103,8 @@ private:
     uint64_t draftTurn_ = 0;
     bool draftsOffered_ = false;
     bool awaitingDocument_ = false;
+    /// The file last opened or saved, absolute.
+    std::filesystem::path documentFile_;
+    /// Remembers `file` as the document's file, and on the desktop's recently used list.
+    void rememberFile(const std::filesystem::path& file);
 };
