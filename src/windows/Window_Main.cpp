@@ -1,6 +1,7 @@
 #include "Window_Main.h"
 
 #include "EditTargets.h"
+#include "FileDropping.h"
 #include "ToolbarIcons.h"
 #include "WebViewGuard.h"
 #include "WindowShortcuts.h"
@@ -205,6 +206,7 @@ Window_Main::Window_Main()
 
     createControls();
     WindowShortcuts::attach(*this);
+    FileDropping::attach(*this);
     // The one command without a key still says what it does.
     tsButton_Clear->SetToolTip("Clear: starts an empty document");
 
@@ -519,6 +521,7 @@ void Window_Main::ensurePreviewView() {
     // desktop's browser.
     keepOnDocument(*HTMLViewer1, [this](const std::string& url) { services().openInBrowser(url); });
     HTMLViewer1->SetName("HTMLViewer1");
+    FileDropping::watchEngine(*this, *HTMLViewer1, false);
     PagePanel1->AddPage(HTMLViewer1, "");
     nameDocumentViews();
 }
