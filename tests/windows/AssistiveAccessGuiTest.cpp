@@ -398,6 +398,8 @@ TEST_F(AssistiveAccessTest, anOpenedFileReachesTheDesktopsRecentList) {
     EXPECT_STREQ(atk_object_get_name(editor), "recent page.html");
 }
 
+std::vector<GSubprocess*> sources;
+
 // Drags `uris` from a window of another program to `target`'s centre with the real pointer,
 // and drops them there once the target's engine or drop site has heard the drag.
 bool dragInto(wxWindow* target, const std::vector<std::string>& uris) {
@@ -441,25 +443,23 @@ bool dragInto(wxWindow* target, const std::vector<std::string>& uris) {
         sim.MouseMove(100 + i * 4, 70 + i * 2);
         drainEvents();
     }
-    for (int i = 1; i <= 10 && !heard(1); ++i) {
+    for (int i = 1; i <= 10; ++i) {
         sim.MouseMove(wxPoint(140, 90) + (to - wxPoint(140, 90)) * i / 10);
-        waitUntil([&] { return heard(1); }, 2s);
+        drainEvents();
     }
-    // Dropped once the target has said it takes the drag. Its answer and the release below
-    // travel the same connection to the display, so the source hears them in that order.
+    // Dropped once the target has said it takes the drag, and the display has its answer: the
+    // pointer is driven through another connection, which could otherwise overtake it.
     const bool reached = waitUntil(
         [&] { return heard(1) && gdk_drag_context_get_selected_action(heardState.context) != 0; });
+    gdk_display_sync(gdk_display_get_default());
     sim.MouseUp();
     g_signal_remove_emission_hook(signal, hook);
-    g_subprocess_wait(source, nullptr, nullptr);
-    g_object_unref(source);
+    // Left running: the target may ask for the data after the release.
+    sources.push_back(source);
     return reached;
 }
 
-// Off for now: under Xvfb the release sometimes overtakes the XDND handshake and the drop is
-// lost (seen in about half the runs; the drops that arrive do what is asserted here). Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(AssistiveAccessTest, DISABLED_filesDraggedFromAnotherProgramOpenOrGoInAsPictures) {
+TEST_F(AssistiveAccessTest, filesDraggedFromAnotherProgramOpenOrGoInAsPictures) {
     window->Raise();
     std::ofstream(dir / "dropped.html") << "<p>Dropped on the editor</p>";
     std::ofstream(dir / "onto toolbar.html") << "<p>Dropped on a button</p>";
@@ -484,6 +484,11 @@ TEST_F(AssistiveAccessTest, DISABLED_filesDraggedFromAnotherProgramOpenOrGoInAsP
     // On the toolbar, a page opens too (the unsaved picture is let go of as the user says).
     ASSERT_TRUE(dragInto(window->tsButton_Open, {uriOf(dir / "onto toolbar.html")}));
     ASSERT_TRUE(waitUntil([] { return window->ck_filename == "onto toolbar.html"; }));
+    for (GSubprocess* source : sources) {
+        g_subprocess_force_exit(source);
+        g_object_unref(source);
+    }
+    sources.clear();
 }
 
 } // namespace

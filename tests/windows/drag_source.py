@@ -4,7 +4,8 @@
     drag_source.py X Y READY_FILE URI...
 
 Shows a 160x100 window at (X, Y) whose whole area drags the URIs as text/uri-list, writes
-READY_FILE once it is on the screen, and quits when the drag ends or after a minute.
+READY_FILE once it is on the screen, and hides when the drag ends (the target may still ask
+for the data after the drop); it quits when ended, or after a minute.
 """
 import sys
 
@@ -37,7 +38,7 @@ def shown(widget, event):
 
 
 box.connect("drag-data-get", give)
-box.connect("drag-end", lambda *args: GLib.idle_add(Gtk.main_quit))
+box.connect("drag-end", lambda *args: window.hide())
 window.connect("map-event", shown)
 window.show_all()
 GLib.timeout_add_seconds(60, Gtk.main_quit)
