@@ -20,6 +20,9 @@ install(TARGETS html-editor RUNTIME DESTINATION bin)
 install(DIRECTORY ${HTMLED_STAGE_DIR}/ckeditor/ DESTINATION ${HTMLED_RESOURCES_DEST}/ckeditor)
 install(DIRECTORY ${HTMLED_STAGE_DIR}/toolbar/ DESTINATION ${HTMLED_RESOURCES_DEST}/toolbar
         FILES_MATCHING PATTERN "*.svg")
+# The user guide that Help Topics opens in the desktop's browser.
+install(DIRECTORY ${HTMLED_STAGE_DIR}/help/ DESTINATION ${HTMLED_RESOURCES_DEST}/help
+        FILES_MATCHING PATTERN "*.html")
 
 # Desktop integration: launcher entry, AppStream metadata and the icon, all under one id.
 install(FILES ${HTMLED_PACKAGING_DIR}/${HTMLED_APP_ID}.desktop

@@ -12,6 +12,7 @@ packages=(
     desktop-file-utils appstream librsvg2-bin dpkg-dev fakeroot file
     clang-format ccache
     libenchant-2-2 hunspell-en-us
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "LinkLabel.h"
 
+#include "AccessibleFace.h"
 #include "AppearanceWx.h"
 
 #include <wx/utils.h>
@@ -23,14 +24,31 @@ void openUrl(const std::string& url) {
 } // namespace
 
 LinkLabel::LinkLabel(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
-                     const wxSize& size, long style)
-    : wxGenericStaticText(parent, id, label, pos, size, style) {
+                     const wxSize& size, long style) {
+    // Made here rather than by the base's constructor, so its parent already sees a Tab stop
+    // when it counts the children that take the focus.
+    Create(parent, id, label, pos, size, style);
     Bind(wxEVT_ENTER_WINDOW, &LinkLabel::onEnter, this);
     Bind(wxEVT_LEAVE_WINDOW, &LinkLabel::onLeave, this);
     Bind(wxEVT_LEFT_DOWN, &LinkLabel::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &LinkLabel::onLeftUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &LinkLabel::onCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &LinkLabel::onKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, &LinkLabel::onFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &LinkLabel::onFocusChange, this);
+
+    AccessibleFace face;
+    face.role = [] { return AccessibleFace::Role::Link; };
+    face.name = [this] { return GetLabelText().utf8_string(); };
+    face.description = [this] { return URL; };
+    face.actions.push_back({"click", "Opens the address in the desktop's browser", "Return",
+                            [this] { openUrl(URL); }});
+    AccessibleFace::attachTo(*this, std::move(face));
     CallAfter([this] { RunOpening(); });
+}
+
+LinkLabel::~LinkLabel() {
+    AccessibleFace::detach(*this);
 }
 
 void LinkLabel::RunOpening() {
@@ -95,4 +113,20 @@ void LinkLabel::onLeftUp(wxMouseEvent& event) {
 
 void LinkLabel::onCaptureLost(wxMouseCaptureLostEvent&) {
     showColor(LinkColor);
+}
+
+void LinkLabel::onKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool opens = key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE;
+    if (opens && event.GetModifiers() == wxMOD_NONE) {
+        openUrl(URL);
+        return;
+    }
+    event.Skip();
+}
+
+void LinkLabel::onFocusChange(wxFocusEvent& event) {
+    event.Skip();
+    // The focus shows as the pointer's highlight does.
+    showColor(event.GetEventType() == wxEVT_SET_FOCUS ? HighlightColor : LinkColor);
 }

@@ -7,6 +7,10 @@
 // enter, leave and button events and shows its own cursor. It paints its own background, so
 // a host drawing behind it sets the label's background colour to match.
 //
+// It is a Tab stop: with the keyboard focus it shows the highlight colour, and Enter or Space
+// opens the address. Assistive technologies see a link named by its text, described by its
+// address, with a click action.
+//
 // Use: create it, set the properties, attach the handlers. The opening (underline, link colour,
 // Open event) runs on the next turn of the event loop, after the owner's setup.
 
@@ -26,6 +30,7 @@ public:
     LinkLabel(wxWindow* parent, wxWindowID id, const wxString& label,
               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
               long style = 0);
+    ~LinkLabel() override;
 
     Color HighlightColor = Palette::linkHighlightDefault;
     Color LinkColor = Palette::linkDefault;
@@ -39,6 +44,9 @@ public:
     std::function<void()> MouseExit;
     std::function<void(int x, int y)> MouseUp;
     std::function<void()> Open;
+
+    bool AcceptsFocus() const override { return true; }
+    bool AcceptsFocusFromKeyboard() const override { return true; }
 
     /// Runs the opening now unless it already ran.
     void RunOpening();
@@ -58,6 +66,8 @@ private:
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onFocusChange(wxFocusEvent& event);
 
     bool opened_ = false;
 };

@@ -1,9 +1,12 @@
 #include "tsButton.h"
 
+#include "AccessibleFace.h"
 #include "AppearanceWx.h"
 #include "BundlePicture.h"
 #include "GraphicsContextSurface.h"
 
+#include <algorithm>
+#include <gtk/gtk.h>
 #include <memory>
 #include <vector>
 #include <wx/base64.h>
@@ -60,6 +63,24 @@ tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Bind(wxEVT_MOTION, &tsButton::onMotion, this);
     Bind(wxEVT_MOUSEWHEEL, &tsButton::onWheel, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &tsButton::onCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &tsButton::onKeyDown, this);
+    Bind(wxEVT_SET_FOCUS, &tsButton::onFocusChange, this);
+    Bind(wxEVT_KILL_FOCUS, &tsButton::onFocusChange, this);
+    if (GtkWidget* widget = GetHandle())
+        gtk_widget_set_can_focus(widget, FALSE);
+
+    AccessibleFace face;
+    // The type is set after construction; asked each time, it is always the current one.
+    face.role = [this] {
+        const bool latches = ButtonType == Type::Sticky || ButtonType == Type::Toggle;
+        return latches ? AccessibleFace::Role::ToggleButton : AccessibleFace::Role::PushButton;
+    };
+    face.checked = [this] { return Pressed(); };
+    face.name = [this] { return Caption(); };
+    face.description = [this] { return GetToolTipText().utf8_string(); };
+    face.actions.push_back(
+        {"click", "Does what a click on the button does", "", [this] { Click(); }});
+    AccessibleFace::attachTo(*this, std::move(face));
     // A menu or dialog takes the pointer with a grab, and the toolkit reports no leaving while
     // a grab starts or ends: a button whose menu or dialog closes with the pointer elsewhere
     // hears nothing. The window's activation changes when such a window opens and closes.
@@ -72,6 +93,7 @@ tsButton::tsButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
 }
 
 tsButton::~tsButton() {
+    AccessibleFace::detach(*this);
     if (HasCapture())
         ReleaseMouse();
 }
@@ -94,6 +116,50 @@ bool tsButton::Enable(bool enable) {
     if (changed)
         Refresh();
     return changed;
+}
+
+void tsButton::Click() {
+    if (!IsEnabled() || ButtonType == Type::DisplayOnly || !Visible())
+        return;
+    // The pointer's own way through the model, so every button type behaves as clicked.
+    const wxSize size = GetClientSize();
+    const int x = std::max(1, size.x / 2);
+    const int y = std::max(1, size.y / 2);
+    wxWeakRef<tsButton> self(this);
+    if (!handleMouseDown(x, y))
+        return;
+    handleMouseUp(x, y);
+    if (self)
+        settleHover();
+}
+
+void tsButton::takeKeyboardFocus() {
+    GtkWidget* widget = GetHandle();
+    if (!widget || !IsShownOnScreen())
+        return;
+    gtk_widget_set_can_focus(widget, TRUE);
+    gtk_widget_grab_focus(widget);
+}
+
+void tsButton::onKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    const bool activates = key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER ||
+                           (key == WXK_DOWN && MenuStyle != MenuIndicator::None);
+    if (plain && activates) {
+        Click();
+        return;
+    }
+    event.Skip();
+}
+
+void tsButton::onFocusChange(wxFocusEvent& event) {
+    event.Skip();
+    // Out of the Tab order again as soon as the keyboard leaves.
+    if (event.GetEventType() == wxEVT_KILL_FOCUS)
+        if (GtkWidget* widget = GetHandle())
+            gtk_widget_set_can_focus(widget, FALSE);
+    Refresh();
 }
 
 int tsButton::captionWidthNeeded() const {
@@ -125,6 +191,8 @@ PicturePtr tsButton::darkIcon() const {
 
 void tsButton::requestRepaint() {
     Refresh(true);
+    // Every change of the pressed state repaints; listening clients hear of it here.
+    AccessibleFace::notifyChecked(*this);
 }
 
 void tsButton::BuildIconsFromData() {
@@ -153,6 +221,20 @@ void tsButton::onPaint(wxPaintEvent&) {
     const wxSize size = GetClientSize();
     GraphicsContextSurface surface(*gc, size.x, size.y);
     handlePaint(surface);
+    if (HasFocus())
+        paintFocusMark(*gc, size);
+}
+
+void tsButton::paintFocusMark(wxGraphicsContext& gc, const wxSize& size) {
+    // Inside the border, in the caption's colour, so it shows on every face and appearance.
+    const Color colour = isDark() ? TextColorDk : TextColor;
+    const int inset = BorderWidth() + 2;
+    if (size.x <= 2 * inset + 2 || size.y <= 2 * inset + 2)
+        return;
+    wxPen pen(Appearance::toWx(colour), 2, wxPENSTYLE_SOLID);
+    gc.SetPen(pen);
+    gc.SetBrush(*wxTRANSPARENT_BRUSH);
+    gc.DrawRectangle(inset, inset, size.x - 2 * inset - 1, size.y - 2 * inset - 1);
 }
 
 void tsButton::onLeftDown(wxMouseEvent& event) {

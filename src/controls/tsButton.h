@@ -1,7 +1,11 @@
 #pragma once
 // The owner-drawn toolbar button. A thin wx window around ButtonModel (properties, events, mouse
 // state machine): it forwards the mouse to the model, paints through wxGraphicsContext, lets its
-// parent show through where it does not paint, and never takes the keyboard focus.
+// parent show through where it does not paint, and stays out of the Tab order: it takes the
+// keyboard focus only when its window hands it over (takeKeyboardFocus), and then shows a focus
+// mark and answers Space and Enter (and Down when it has a menu) as a click.
+// Assistive technologies see it as a push button (a toggle button when Sticky) named by its
+// caption, described by its tooltip, with a click action.
 //
 // Use: create it, assign Icon, set the design values (ButtonType before Pressed), then attach the
 // event handlers (Action, MouseDown, ...). Colours are Color values, 0xRRGGBB.
@@ -13,6 +17,8 @@
 
 #include <wx/bmpbndl.h>
 #include <wx/window.h>
+
+class wxGraphicsContext;
 
 class tsButton : public wxWindow, public ButtonModel {
 public:
@@ -31,6 +37,13 @@ public:
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }
     bool Enable(bool enable = true) override;
+
+    /// Does what a completed click does, for the keyboard and assistive technologies;
+    /// nothing on a disabled or display-only button.
+    void Click();
+    /// Moves the keyboard focus here, though the button is no Tab stop; it lets go of its
+    /// focusability again when the focus leaves.
+    void takeKeyboardFocus();
 
     /// The width a left-aligned caption needs: its offset, its text in the caption font, and
     /// the menu indicator after it when there is one.
@@ -56,6 +69,9 @@ private:
     void onWheel(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
     void onWindowActivation(wxActivateEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onFocusChange(wxFocusEvent& event);
+    void paintFocusMark(wxGraphicsContext& gc, const wxSize& size);
     /// Leaves the hover look unless the pointer is over the button now.
     void settleHover();
 

@@ -237,7 +237,12 @@ std::optional<std::filesystem::path> Pellam::showImageDialog() {
     // GTK matches the patterns case-sensitively, and cameras write upper-case extensions.
     const wxString images = "*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.gif;*.GIF;*.webp;*.WEBP;"
                             "*.svg;*.SVG;*.bmp;*.BMP;*.ico;*.ICO;*.avif;*.AVIF";
-    wxFileDialog dialog(wxGetTopLevelParent(this), "Insert Image", wxEmptyString, wxEmptyString,
+    const std::filesystem::path folder = imageFolder ? imageFolder() : std::filesystem::path();
+    std::error_code error;
+    const wxString startFolder = !folder.empty() && std::filesystem::is_directory(folder, error)
+                                     ? wxString(folder.c_str(), *wxConvFileName)
+                                     : wxString();
+    wxFileDialog dialog(wxGetTopLevelParent(this), "Insert Image", startFolder, wxEmptyString,
                         "Images|" + images + "|All files|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;

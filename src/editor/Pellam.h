@@ -99,6 +99,9 @@ public:
     /// nothing when cancelled. The platform's open-file dialog, filtered to images, unless
     /// replaced (tests put a stand-in here).
     std::function<std::optional<std::filesystem::path>()> chooseImageFile;
+    /// The folder the platform's picture dialog starts in (the document's); missing or empty,
+    /// where the platform would.
+    std::function<std::filesystem::path()> imageFolder;
 
     Pellamvw* Pellamvw1 = nullptr;
     /// The print view: made by the first print request (nullptr until then), since every web

@@ -3,6 +3,7 @@
 #include "DebugLog.h"
 #include "DocumentLimit.h"
 #include "FileSaving.h"
+#include "HelpTopics.h"
 #include "RecoveryDrafts.h"
 #include "TextFileDecoding.h"
 
@@ -51,6 +52,13 @@ void MainCommands::tsButton_Open_Action() {
     }
 }
 
+void MainCommands::rememberFile(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    documentFile_ = error ? file : absolute.lexically_normal();
+    services_->addToRecentFiles(documentFile_);
+}
+
 void MainCommands::tsButton_Save_Action() {
     const auto chosen = runButtonMenu(DocumentView::MenuButton::Save, saveMenu);
     if (!chosen)
@@ -62,7 +70,7 @@ void MainCommands::tsButton_Save_Action() {
 }
 
 void MainCommands::openFromFile() {
-    if (const auto file = services_->chooseFileToOpen())
+    if (const auto file = services_->chooseFileToOpenIn(documentFolder()))
         openFile(*file);
 }
 
@@ -117,6 +125,7 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         file_ = opened;
         stamp_ = stamp;
         view_.setDocumentFile(opened);
+        rememberFile(opened);
         loadClean(text);
         if (!message.empty())
             services_->showMessage(message);
@@ -174,6 +183,7 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
     if (own)
         stamp_ = FileSaving::stampOf(*file);
     state_.markClean(document);
+    rememberFile(*file);
     if (!state_.modified())
         dropDraft();
     // A copy saved elsewhere shows what that copy will show in a browser.
@@ -449,9 +459,18 @@ void MainCommands::tsButton_Print_Action() {
 
 void MainCommands::tsButton_Help_Action() {
     const auto chosen = runButtonMenu(DocumentView::MenuButton::Help, helpMenu);
-    if (chosen && *chosen == "About")
+    if (!chosen)
+        return;
+    if (*chosen == "About") {
         services_->showAbout(view_.editorVersion());
-    // "Help Topics" and "Check For Update" have nothing to show yet.
+    } else if (*chosen == "Help Topics") {
+        if (const auto guide = HelpTopics::guideFile())
+            services_->openShippedFile(*guide);
+        else
+            services_->showMessage(std::string(HelpTopics::guideMissingMessage));
+    } else if (*chosen == "Check For Update") {
+        services_->showMessage(HelpTopics::updateMessage());
+    }
 }
 
 void MainCommands::RefreshPreview() {

@@ -48,6 +48,8 @@ public:
     /// Open, From Clipboard: the clipboard's text, once its owner hands it over; an owner that
     /// does not answer in time is reported.
     void openFromClipboard();
+    /// The folder of the file last opened or saved; empty before there was one.
+    std::filesystem::path documentFolder() const { return documentFile_.parent_path(); }
     /// Save, To File: the current document, then the save dialog proposing the document's
     /// own file (or its name). Saving over that file after another program changed it is
     /// asked about first.
@@ -157,4 +159,8 @@ private:
     bool draftFailureReported_ = false;
     /// Calls that may come after this object has gone (background writes) hold it weakly.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    /// The file last opened or saved, absolute.
+    std::filesystem::path documentFile_;
+    /// Remembers `file` as the document's file, and on the desktop's recently used list.
+    void rememberFile(const std::filesystem::path& file);
 };

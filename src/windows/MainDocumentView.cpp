@@ -58,6 +58,7 @@ std::string MainDocumentView::fileName() {
 
 void MainDocumentView::setFileName(const std::string& name) {
     window_.ck_filename = name;
+    window_.nameDocumentViews();
 }
 
 std::string MainDocumentView::editorVersion() {

@@ -19,6 +19,13 @@ public:
                                                  int y) = 0;
     /// Modal open-file dialog for plain-text files, single selection.
     virtual std::optional<std::filesystem::path> chooseFileToOpen() = 0;
+    /// The same dialog, starting in `folder`; an empty folder starts where the platform would.
+    /// Without a set of services that knows better, the folder is ignored.
+    virtual std::optional<std::filesystem::path>
+    chooseFileToOpenIn(const std::filesystem::path& folder) {
+        (void)folder;
+        return chooseFileToOpen();
+    }
     /// Modal save-file dialog, no type filter. `proposed` is either a whole path (the
     /// document's own file: the dialog opens in its folder with its name chosen, so Return
     /// saves over it once the overwrite question is answered) or a bare name (UTF-8) in the
@@ -57,4 +64,10 @@ public:
     /// Opens an http, https or mailto address in the desktop's browser or mail program. Does
     /// nothing unless a set of services says otherwise, so a scripted set opens nothing.
     virtual void openInBrowser(const std::string& url) { (void)url; }
+    /// Opens a file the program ships (the user guide) with the desktop's program for it.
+    /// Does nothing unless a set of services says otherwise.
+    virtual void openShippedFile(const std::filesystem::path& file) { (void)file; }
+    /// Adds a file the user opened or saved to the desktop's recently used files. Does
+    /// nothing unless a set of services says otherwise.
+    virtual void addToRecentFiles(const std::filesystem::path& file) { (void)file; }
 };

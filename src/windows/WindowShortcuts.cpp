@@ -4,7 +4,10 @@
 
 #include <Pellam.h>
 #include <Pellamvw.h>
+#include <algorithm>
+#include <climits>
 #include <gtk/gtk.h>
+#include <iterator>
 #include <tsButton.h>
 #include <wx/event.h>
 #include <wx/webview.h>
@@ -13,27 +16,32 @@ namespace WindowShortcuts {
 
 const std::vector<Shortcut>& table() {
     static const std::vector<Shortcut> shortcuts = {
-        {'O', "tsButton_Open", "Open (Ctrl+O)", Command::OpenFromFile},
-        {'S', "tsButton_Save", "Save (Ctrl+S)", Command::SaveToFile},
+        {'O', "tsButton_Open", "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O",
+         Command::OpenFromFile},
+        {'S', "tsButton_Save", "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S", Command::SaveToFile},
         {'P', "tsButton_Print", "Print (Ctrl+P)", Command::Print},
         {'1', "tsButton_Editor",
          "Editor (Ctrl+1)\nCtrl+right-click a misspelt word for spelling suggestions",
          Command::ShowEditor},
         {'2', "tsButton_Preview", "Preview (Ctrl+2)", Command::ShowPreview},
         {WXK_F1, "tsButton_Help", "Help (F1)", Command::Help},
+        {'O', nullptr, nullptr, Command::OpenFromClipboard, true},
+        {'S', nullptr, nullptr, Command::SaveToClipboard, true},
+        {WXK_F6, nullptr, nullptr, Command::ToolbarFocus},
     };
     return shortcuts;
 }
 
 const Shortcut* find(int keyCode, unsigned modifiers) {
-    // F1 alone; everything else with Control alone, so Ctrl+Shift+S and the like stay with
-    // the editor.
-    const unsigned wanted = keyCode == WXK_F1 ? wxMOD_NONE : wxMOD_CONTROL;
-    if (modifiers != wanted)
-        return nullptr;
-    for (const Shortcut& shortcut : table())
-        if (shortcut.keyCode == keyCode)
+    // Function keys alone; everything else with exactly the modifiers of its entry, so the
+    // other Ctrl+Shift combinations stay with the editor.
+    const bool functionKey = keyCode >= WXK_F1 && keyCode <= WXK_F24;
+    for (const Shortcut& shortcut : table()) {
+        const unsigned wanted =
+            functionKey ? wxMOD_NONE : wxMOD_CONTROL | (shortcut.shift ? wxMOD_SHIFT : 0);
+        if (shortcut.keyCode == keyCode && modifiers == wanted)
             return &shortcut;
+    }
     return nullptr;
 }
 
@@ -51,6 +59,68 @@ void focusPage(wxWebView* view) {
     view->SetFocus();
     if (void* engine = view->GetNativeBackend())
         gtk_widget_grab_focus(GTK_WIDGET(engine));
+}
+
+tsButton* focusedButton(Window_Main& window) {
+    for (tsButton* b : toolbarOrder(window))
+        if (b->HasFocus())
+            return b;
+    return nullptr;
+}
+
+// The page the strip's view buttons say is shown.
+void focusShownPage(Window_Main& window) {
+    if (window.tsButton_Preview->Pressed() && window.HTMLViewer1->GetNativeBackend())
+        focusPage(window.HTMLViewer1);
+    else
+        focusPage(window.Pellam1->Pellamvw1->webView());
+}
+
+void toggleToolbarFocus(Window_Main& window) {
+    if (focusedButton(window)) {
+        focusShownPage(window);
+        return;
+    }
+    // The current view's button first, as a tab list is entered at its current tab.
+    tsButton* start =
+        window.tsButton_Preview->Pressed() ? window.tsButton_Preview : window.tsButton_Editor;
+    if (!start->IsEnabled())
+        start = stepFrom(window, start, INT_MIN);
+    start->takeKeyboardFocus();
+}
+
+// The strip's own keys, heard by the focused button after the window's shortcuts.
+void onToolbarKey(Window_Main& window, tsButton* button, wxKeyEvent& event) {
+    if (event.GetModifiers() != wxMOD_NONE) {
+        event.Skip();
+        return;
+    }
+    int step = 0;
+    switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+    case WXK_NUMPAD_LEFT:
+        step = -1;
+        break;
+    case WXK_RIGHT:
+    case WXK_NUMPAD_RIGHT:
+        step = 1;
+        break;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        step = INT_MIN;
+        break;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        step = INT_MAX;
+        break;
+    case WXK_ESCAPE:
+        focusShownPage(window);
+        return;
+    default:
+        event.Skip();
+        return;
+    }
+    stepFrom(window, button, step)->takeKeyboardFocus();
 }
 } // namespace
 
@@ -79,7 +149,47 @@ void run(Window_Main& window, Command command) {
     case Command::Help:
         window.commands_.tsButton_Help_Action();
         break;
+    case Command::OpenFromClipboard:
+        window.commands_.openFromClipboard();
+        break;
+    case Command::SaveToClipboard:
+        window.commands_.saveToClipboard();
+        break;
+    case Command::ToolbarFocus:
+        toggleToolbarFocus(window);
+        break;
     }
+}
+
+std::vector<tsButton*> toolbarOrder(Window_Main& window) {
+    std::vector<tsButton*> buttons = {
+        window.tsButton_Editor, window.tsButton_Preview, window.tsButton_Open, window.tsButton_Save,
+        window.tsButton_Print,  window.tsButton_Clear,   window.tsButton_Help};
+    std::stable_sort(buttons.begin(), buttons.end(), [](tsButton* a, tsButton* b) {
+        return a->GetPosition().x < b->GetPosition().x;
+    });
+    return buttons;
+}
+
+tsButton* stepFrom(Window_Main& window, tsButton* from, int step) {
+    const std::vector<tsButton*> buttons = toolbarOrder(window);
+    const auto usable = [](tsButton* b) { return b->IsEnabled() && b->IsShown(); };
+    if (step == INT_MIN || step == INT_MAX) {
+        std::vector<tsButton*> enabled;
+        std::copy_if(buttons.begin(), buttons.end(), std::back_inserter(enabled), usable);
+        if (enabled.empty())
+            return from;
+        return step == INT_MIN ? enabled.front() : enabled.back();
+    }
+    auto at = std::find(buttons.begin(), buttons.end(), from);
+    if (at == buttons.end())
+        return from;
+    // GNOME's toolbars stop at the ends rather than wrap.
+    for (auto i = at - buttons.begin() + step; i >= 0 && i < std::ptrdiff_t(buttons.size());
+         i += step)
+        if (usable(buttons[size_t(i)]))
+            return buttons[size_t(i)];
+    return from;
 }
 
 namespace {
@@ -93,6 +203,8 @@ const Shortcut* findKey(const GdkEventKey& event) {
         key = '0' + int(keyval - GDK_KEY_KP_0);
     else if (keyval == GDK_KEY_F1)
         key = WXK_F1;
+    else if (keyval == GDK_KEY_F6)
+        key = WXK_F6;
     else
         return nullptr;
     unsigned modifiers = wxMOD_NONE;
@@ -137,8 +249,12 @@ void onFocusWidget(GtkWindow*, GtkWidget* widget, gpointer window) {
 
 void attach(Window_Main& window) {
     for (const Shortcut& shortcut : table())
-        if (wxWindow* button = window.FindWindow(shortcut.button))
-            button->SetToolTip(shortcut.tooltip);
+        if (shortcut.button && shortcut.tooltip)
+            if (wxWindow* button = window.FindWindow(shortcut.button))
+                button->SetToolTip(shortcut.tooltip);
+    for (tsButton* button : toolbarOrder(window))
+        button->Bind(wxEVT_KEY_DOWN,
+                     [&window, button](wxKeyEvent& event) { onToolbarKey(window, button, event); });
 
     // Keys on the window's other controls reach the frame before the control itself.
     window.Bind(wxEVT_CHAR_HOOK, [&window](wxKeyEvent& event) {

@@ -1,6 +1,7 @@
 #include "Window_Main.h"
 
 #include "EditTargets.h"
+#include "FileDropping.h"
 #include "ToolbarIcons.h"
 #include "WebViewGuard.h"
 #include "WindowShortcuts.h"
@@ -11,7 +12,9 @@
 #include <DebugLog.h>
 #include <MainMenuBar.h>
 #include <Pellam.h>
+#include <Pellamvw.h>
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <tsButton.h>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
@@ -43,7 +46,10 @@ constexpr int textAreaPoints = 14;
 class Canvas : public wxWindow {
 public:
     Canvas(wxWindow* parent, const wxPoint& pos, const wxSize& size)
-        : wxWindow(parent, wxID_ANY, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {}
+        : wxWindow(parent, wxID_ANY, pos, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
+        // Nor the toolkit's: GTK would otherwise give it the focus, an empty stop for Tab.
+        SetCanFocus(false);
+    }
     bool AcceptsFocus() const override { return false; }
     bool AcceptsFocusFromKeyboard() const override { return false; }
 };
@@ -200,6 +206,9 @@ Window_Main::Window_Main()
 
     createControls();
     WindowShortcuts::attach(*this);
+    FileDropping::attach(*this);
+    // The one command without a key still says what it does.
+    tsButton_Clear->SetToolTip("Clear: starts an empty document");
 
     Bind(wxEVT_CLOSE_WINDOW, &Window_Main::Closing, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(this); });
@@ -282,6 +291,8 @@ void Window_Main::createControls() {
     Pellam1->ckDataChanged = [this](const std::string& html) { Pellam1_ckDataChanged(html); };
     Pellam1->ckError = [](const std::string& message) { DebugLog::write("ckError: " + message); };
     Pellam1->ckUserError = [this](const std::string& text) { Pellam1_ckUserError(text); };
+    // The picture dialog starts where the document is, as the open dialog does.
+    Pellam1->imageFolder = [this] { return commands_.documentFolder(); };
 
     PagePanel1->AddPage(Pellam1, "");
     PagePanel1->AddPage(TextArea1, "");
@@ -298,6 +309,12 @@ void Window_Main::createControls() {
     for (const auto& design : toolbarButtons)
         createToolbarButton(design);
     fitToolbarCaptions();
+    if (AtkObject* strip = gtk_widget_get_accessible(Canvas_TabPanel->GetHandle())) {
+        atk_object_set_role(strip, ATK_ROLE_TOOL_BAR);
+        atk_object_set_name(strip, "Toolbar");
+        atk_object_set_description(strip, "F6 to reach it, Left and Right between the buttons");
+    }
+    nameDocumentViews();
 
     Canvas_footer = new Canvas(this, wxPoint(0, footerTop),
                                wxSize(footerDesignSize.width, footerDesignSize.height));
@@ -462,6 +479,20 @@ void Window_Main::RefreshPreview() {
     commands_.RefreshPreview();
 }
 
+void Window_Main::nameDocumentViews() {
+    const auto name = [](wxWebView* view, const std::string& text, const char* description) {
+        if (!view || !view->GetNativeBackend())
+            return;
+        AtkObject* object = gtk_widget_get_accessible(GTK_WIDGET(view->GetNativeBackend()));
+        if (!object)
+            return;
+        atk_object_set_name(object, text.c_str());
+        atk_object_set_description(object, description);
+    };
+    name(Pellam1->Pellamvw1->webView(), ck_filename, "The document, for editing");
+    name(HTMLViewer1, "Preview of " + ck_filename, "The document as a browser shows it");
+}
+
 void Window_Main::repaintAppearance() {
     // Every child asks the appearance afresh when it paints.
     std::function<void(wxWindow*)> refresh = [&](wxWindow* w) {
@@ -509,7 +540,9 @@ void Window_Main::ensurePreviewView() {
     // desktop's browser.
     keepOnDocument(*HTMLViewer1, [this](const std::string& url) { services().openInBrowser(url); });
     HTMLViewer1->SetName("HTMLViewer1");
+    FileDropping::watchEngine(*this, *HTMLViewer1, false);
     PagePanel1->AddPage(HTMLViewer1, "");
+    nameDocumentViews();
 }
 
 void Window_Main::Pellam1_ckDataChanged(const std::string& html) {

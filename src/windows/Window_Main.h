@@ -63,6 +63,10 @@ public:
     /// Gives HTMLViewer1 its native view and makes it page 2, the first time it is asked.
     void ensurePreviewView();
 
+    /// Names the editor and preview views for assistive technologies after the document's
+    /// file, leaving the page's own title alone.
+    void nameDocumentViews();
+
     /// Repaints the strips, the buttons and the label, after an appearance change.
     void repaintAppearance();
     /// Rebuilds the editor in the skin of the current appearance around the document its page

@@ -89,8 +89,22 @@ gboolean openOnReturn(GtkWidget* widget, GdkEventKey* event, gpointer data) {
 
 } // namespace
 
+std::optional<std::filesystem::path>
+WxWindowServices::chooseFileToOpenIn(const std::filesystem::path& folder) {
+    // Through chooseFileToOpen, so a set of services that stands in for the dialog hears of it.
+    openFolder_ = folder;
+    auto chosen = chooseFileToOpen();
+    openFolder_.clear();
+    return chosen;
+}
+
 std::optional<std::filesystem::path> WxWindowServices::chooseFileToOpen() {
-    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
+    std::error_code error;
+    const bool folderExists =
+        !openFolder_.empty() && std::filesystem::is_directory(openFolder_, error);
+    const wxString startFolder =
+        folderExists ? wxString(openFolder_.c_str(), *wxConvFileName) : wxString();
+    wxFileDialog dialog(owner_, wxFileSelectorPromptStr, startFolder, wxEmptyString,
                         wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     // Plain-text files by their MIME type, as the desktop knows them (HTML, CSS, scripts and
     // other text/plain subtypes included): GTK's chooser filters by MIME type directly.
@@ -291,6 +305,28 @@ void WxWindowServices::showAbout(const std::string& ckVersion) {
 
 void WxWindowServices::openInBrowser(const std::string& url) {
     wxLaunchDefaultBrowser(wxString::FromUTF8(url));
+}
+
+void WxWindowServices::openShippedFile(const std::filesystem::path& file) {
+    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    if (!uri)
+        return;
+    // The desktop's program for the file's type (a browser for the guide); whether it starts
+    // is not ours to report.
+    GError* failure = nullptr;
+    if (!g_app_info_launch_default_for_uri(uri, nullptr, &failure)) {
+        wxLaunchDefaultBrowser(wxString::FromUTF8(uri));
+        g_clear_error(&failure);
+    }
+    g_free(uri);
+}
+
+void WxWindowServices::addToRecentFiles(const std::filesystem::path& file) {
+    gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
+    if (!uri)
+        return;
+    gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri);
+    g_free(uri);
 }
 
 void WxWindowServices::printWebView(wxWebView& view) {

@@ -32,6 +32,7 @@ must_hold=(
     /usr/share/html-editor/ckeditor/plugins/docprops/plugin.js
     /usr/share/html-editor/ckeditor/skins/moono-lisa/editor.css
     /usr/share/html-editor/ckeditor/skins/moono-dark/editor.css
+    /usr/share/html-editor/help/index.html
     /usr/share/applications/$id.desktop
     /usr/share/metainfo/$id.metainfo.xml
     /usr/share/icons/hicolor/scalable/apps/$id.svg

@@ -243,8 +243,10 @@ TEST_F(DesktopAccessTest, theShortcutsDoNotAlsoActInsideCKEditor) {
 
 TEST_F(DesktopAccessTest, eachShortcutIsNamedInItsButtonsTooltip) {
     const std::vector<std::pair<tsButton*, std::string>> expected = {
-        {window->tsButton_Open, "Open (Ctrl+O)"},   {window->tsButton_Save, "Save (Ctrl+S)"},
-        {window->tsButton_Print, "Print (Ctrl+P)"}, {window->tsButton_Preview, "Preview (Ctrl+2)"},
+        {window->tsButton_Open, "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O"},
+        {window->tsButton_Save, "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S"},
+        {window->tsButton_Print, "Print (Ctrl+P)"},
+        {window->tsButton_Preview, "Preview (Ctrl+2)"},
         {window->tsButton_Help, "Help (F1)"},
     };
     for (const auto& [button, tooltip] : expected)

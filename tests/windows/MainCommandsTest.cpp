@@ -3,7 +3,10 @@
 
 #include "MainCommands.h"
 
+#include "AppPaths.h"
+#include "AppVersion.h"
 #include "DebugLog.h"
+#include "HelpTopics.h"
 #include "RecoveryDrafts.h"
 
 #include <algorithm>
@@ -93,6 +96,13 @@ public:
         ++openDialogs;
         return openAnswer;
     }
+    std::vector<fs::path> openFolders, recentFiles, shippedFiles;
+    std::optional<fs::path> chooseFileToOpenIn(const fs::path& folder) override {
+        openFolders.push_back(folder);
+        return chooseFileToOpen();
+    }
+    void addToRecentFiles(const fs::path& file) override { recentFiles.push_back(file); }
+    void openShippedFile(const fs::path& file) override { shippedFiles.push_back(file); }
     std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
         proposedNames.push_back(proposed.string());
         return saveAnswer;
@@ -451,23 +461,77 @@ TEST_F(MainCommandsTest, printWithoutTheDocumentPrintsNothingAndSaysSo) {
     EXPECT_EQ(services.messages.size(), 1u);
 }
 
-TEST_F(MainCommandsTest, onlyAboutInTheHelpMenuDoesSomething) {
-    struct Case {
-        const char* item;
-        std::vector<std::string> abouts;
-    };
-    const Case cases[] = {
-        {"Help Topics", {}}, {"Check For Update", {}}, {"About", {"4.22.1 (Standard)"}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        services.abouts.clear();
-        services.menuAnswers = {c.item};
-        commands.tsButton_Help_Action();
-        EXPECT_EQ(services.abouts, c.abouts);
-    }
-    EXPECT_EQ(log.count("Menu Button one pressed"), 0);
+TEST_F(MainCommandsTest, eachHelpItemAnswersWithoutTheNetwork) {
+    const fs::path resources = dir / "share";
+    fs::create_directories(resources / "help");
+    write(resources / "help" / "index.html", "<title>guide</title>");
+    AppPaths::overrideForTesting(resources, dir / "bin");
+
+    services.menuAnswers = {"About", "Help Topics", "Check For Update"};
+    commands.tsButton_Help_Action();
+    EXPECT_EQ(services.abouts, std::vector<std::string>{"4.22.1 (Standard)"});
+    commands.tsButton_Help_Action();
+    EXPECT_EQ(services.shippedFiles, std::vector<fs::path>{resources / "help" / "index.html"});
+    commands.tsButton_Help_Action();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].find(std::string(AppVersion::text)), std::string::npos);
+    EXPECT_NE(services.messages[0].find("package manager"), std::string::npos);
+
+    // A program run from the build folder finds the guide beside itself; one with neither
+    // says so rather than doing nothing.
+    fs::create_directories(dir / "bin" / "help");
+    write(dir / "bin" / "help" / "index.html", "<title>guide</title>");
+    fs::remove_all(resources);
+    services.menuAnswers = {"Help Topics"};
+    commands.tsButton_Help_Action();
+    EXPECT_EQ(services.shippedFiles.back(), dir / "bin" / "help" / "index.html");
+    fs::remove_all(dir / "bin");
+    services.menuAnswers = {"Help Topics"};
+    commands.tsButton_Help_Action();
+    EXPECT_EQ(services.shippedFiles.size(), 2u);
+    EXPECT_EQ(services.messages.back(), HelpTopics::guideMissingMessage);
+    AppPaths::overrideForTesting(std::nullopt, std::nullopt);
+
     EXPECT_TRUE(view.loaded.empty());
-    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(MainCommandsTest, openedAndSavedFilesAreRecentAndTheOpenDialogStartsBesideThem) {
+    fs::create_directories(dir / "site");
+    fs::create_directories(dir / "elsewhere");
+    write(dir / "site" / "index.html", "<p>site</p>");
+    write(dir / "site" / "photo.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+
+    // Without a file yet, the dialog starts where the platform would.
+    services.openAnswer = dir / "site" / "index.html";
+    commands.openFromFile();
+    EXPECT_EQ(services.openFolders, std::vector<fs::path>{fs::path()});
+    EXPECT_EQ(services.recentFiles, std::vector<fs::path>{dir / "site" / "index.html"});
+    EXPECT_EQ(commands.documentFolder(), dir / "site");
+
+    // A file that is refused is neither recent nor the document's.
+    services.openAnswer = dir / "site" / "photo.png";
+    commands.openFromFile();
+    EXPECT_EQ(services.openFolders.back(), dir / "site");
+    EXPECT_EQ(services.recentFiles.size(), 1u);
+
+    // Saving elsewhere moves the document there; a cancelled save changes nothing.
+    services.saveAnswer = std::nullopt;
+    commands.saveToFile();
+    EXPECT_EQ(services.recentFiles.size(), 1u);
+    services.saveAnswer = dir / "elsewhere" / "copy.html";
+    commands.saveToFile();
+    EXPECT_EQ(services.recentFiles.back(), dir / "elsewhere" / "copy.html");
+    services.openAnswer = std::nullopt;
+    commands.openFromFile();
+    EXPECT_EQ(services.openFolders.back(), dir / "elsewhere");
+
+    // A path given relative to the working folder (the command line) is remembered whole.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    commands.openFile("site/index.html");
+    fs::current_path(before);
+    EXPECT_EQ(services.recentFiles.back(), dir / "site" / "index.html");
+    EXPECT_EQ(commands.documentFolder(), dir / "site");
 }
 
 TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
