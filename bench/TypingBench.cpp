@@ -3,14 +3,17 @@
 // plain view), bare CKEditor (as npm ships it, without the program's patches), and the editor
 // component.
 //
-//   typing_bench [--rounds N] [--sizes 100KB,1MB,5MB] [--pause-keys N] [--verbose]
+//   typing_bench [--rounds N] [--sizes 100KB,1MB,5MB] [--pause-keys N] [--pause-ms MS]
+//                [--verbose]
 //       runs every host at every size, each run a fresh process, and prints the table
-//   typing_bench --host floor|bare|component --size 1MB [--pause-keys N] [--probe]
+//   typing_bench --host floor|bare|component --size 1MB [--pause-keys N] [--pause-ms MS]
+//                [--probe]
 //       one run (used by the table); --probe prints where the keys' time goes in the page
 //
 // Each run loads one document, types 12 keys 120 ms apart, then keys each after 5.6 s of
-// quiet, long enough for the component to start reporting the document. The caret is made
-// transparent and GTK's caret blinking is off, so only the typed text draws in the line.
+// quiet (--pause-ms), meant to land while the component reports the document: the table gives
+// the component's report pause, which grows with the document and with a slow machine. The caret is
+// made transparent and GTK's caret blinking is off, so only the typed text draws in the line.
 // TYPING_DEBUG=1 in the environment prints the typed line's box and every damaged rectangle.
 
 #include "BareHost.h"
@@ -219,6 +222,8 @@ int main(int argc, char** argv) {
             sizes = splitSizes(argv[++i]);
         else if (!std::strcmp(argv[i], "--pause-keys") && i + 1 < argc)
             g_plan.pauseKeys = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--pause-ms") && i + 1 < argc)
+            g_plan.pauseMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--probe"))
