@@ -4,7 +4,7 @@
 // component.
 //
 //   typing_bench [--rounds N] [--sizes 100KB,1MB,5MB] [--pause-keys N] [--pause-ms MS]
-//                [--verbose]
+//                [--into-report-ms MS] [--verbose]
 //       runs every host at every size, each run a fresh process, and prints the table
 //   typing_bench --host floor|bare|component --size 1MB [--pause-keys N] [--pause-ms MS]
 //                [--probe]
@@ -12,9 +12,11 @@
 //
 // Each run loads one document, types 12 keys 120 ms apart, then keys each after 5.6 s of
 // quiet (--pause-ms), meant to land while the component reports the document: the table gives
-// the component's report pause, which grows with the document and with a slow machine. The caret is
-// made transparent and GTK's caret blinking is off, so only the typed text draws in the line.
-// TYPING_DEBUG=1 in the environment prints the typed line's box and every damaged rectangle.
+// the component's report pause, which grows with the document and with a slow machine. With
+// --into-report-ms the component waits its own report pause plus that much instead, so each
+// key after a pause lands inside a report (the other hosts, which report nothing, keep 5.6 s). The
+// caret is made transparent and GTK's caret blinking is off, so only the typed text draws in the
+// line. TYPING_DEBUG=1 in the environment prints the typed line's box and every damaged rectangle.
 
 #include "BareHost.h"
 #include "ChildProcess.h"
@@ -81,9 +83,11 @@ double median(std::vector<double> values) {
 
 bool measuredRun(const fs::path& self, const std::string& host, const std::string& size,
                  int pauseKeys, Samples& into, bool verbose) {
-    const ChildResult run = runChild(
-        {self.string(), "--host", host, "--size", size, "--pause-keys", std::to_string(pauseKeys)},
-        kRunTimeoutMs);
+    const ChildResult run =
+        runChild({self.string(), "--host", host, "--size", size, "--pause-keys",
+                  std::to_string(pauseKeys), "--pause-ms", std::to_string(g_plan.pauseMs),
+                  "--into-report-ms", std::to_string(g_plan.intoReportMs)},
+                 kRunTimeoutMs);
     if (!run.finished || run.exitCode != 0 ||
         run.out.find("run_first_median_ms") == std::string::npos) {
         std::fprintf(stderr, "typing run of the %s host at %s failed (exit %d):\n%s\n%s\n",
@@ -224,6 +228,8 @@ int main(int argc, char** argv) {
             g_plan.pauseKeys = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--pause-ms") && i + 1 < argc)
             g_plan.pauseMs = std::max(0, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--into-report-ms") && i + 1 < argc)
+            g_plan.intoReportMs = std::max(0, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--probe"))

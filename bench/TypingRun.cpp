@@ -185,6 +185,15 @@ void TypingRun::placeCaret() {
     if (getenv("TYPING_DEBUG"))
         std::fprintf(stderr, "region %d %d %d %d in %lx (page %d %d)\n", region.x, region.y,
                      region.width, region.height, gdk_x11_window_get_xid(native), x, y);
+    int pauseMs = plan_.pauseMs;
+    if (plan_.intoReportMs > 0) {
+        // The pause the load's report was given; the typing's is the same within the noise.
+        const std::string reportPause =
+            valueOf(view, "typeof lastReportPause === 'number' ? String(lastReportPause) : ''");
+        if (!reportPause.empty())
+            pauseMs = static_cast<int>(std::stod(reportPause)) + plan_.intoReportMs;
+        std::printf("pause_ms %d\n", pauseMs);
+    }
     std::vector<KeyPaintTimer::Key> keys;
     typedText_.clear();
     const int count = plan_.runKeys + plan_.pauseKeys;
@@ -193,7 +202,7 @@ void TypingRun::placeCaret() {
         typedText_ += letter;
         const bool afterPause = i >= plan_.runKeys;
         keys.push_back({static_cast<unsigned long>(XK_a + (letter - 'a')),
-                        afterPause ? plan_.pauseMs : plan_.runGapMs, afterPause});
+                        afterPause ? pauseMs : plan_.runGapMs, afterPause});
     }
     keys_ = std::make_unique<KeyPaintTimer>(gdk_x11_window_get_xid(native), region, std::move(keys),
                                             plan_.holdMs);
@@ -243,10 +252,14 @@ void TypingRun::typed(const KeyPaintTimer::Result& result) {
         valueOf(view, "typeof lastReportPause === 'number' ? String(lastReportPause) : ''");
     if (!pause.empty())
         std::printf("report_pause_ms %s\n", pause.c_str());
-    if (plan_.probe)
+    if (plan_.probe) {
         std::fprintf(
             stderr, "probe %s\n",
             valueOf(view, "typeof probeReport === 'function' ? probeReport() : ''").c_str());
+        std::fprintf(
+            stderr, "probe getData %s\n",
+            valueOf(view, "typeof probeGetData === 'function' ? probeGetData() : ''").c_str());
+    }
     finish(0);
 }
 

@@ -22,6 +22,9 @@ struct TypingPlan {
     int runGapMs = 120;
     int pauseKeys = 3;
     int pauseMs = 5600;
+    // The component's pause set to its own report pause plus this much (when above zero), so
+    // every key after a pause lands while the page serialises the document for its report.
+    int intoReportMs = 0;
     int holdMs = 50;
     bool probe = false;
 };

@@ -5,7 +5,7 @@
 #             (--rounds N, --verbose)
 #     typing  typing_bench: real keys through the X server timed to their paint, in the web
 #             engine's floor, bare CKEditor and the program (--rounds N, --sizes 100KB,1MB,5MB,
-#             --pause-keys N, --pause-ms MS, --verbose)
+#             --pause-keys N, --pause-ms MS, --into-report-ms MS, --verbose)
 #     all     both, one after the other, with default options (the default)
 # html-editor is built too when it builds, for the start-up figure; the report says when not.
 set -eu

@@ -71,6 +71,41 @@
 			}
 		};
 	}
+	// One getData, timed by its stages: the raw markup, parsing it into CKEditor's tree, the
+	// filters, and writing the tree out.
+	window.probeGetData = function() {
+		if (!editor) {
+			return '';
+		}
+		var times = {};
+		function time(owner, name, label) {
+			var original = owner[name];
+			owner[name] = function() {
+				var started = now();
+				try {
+					return original.apply(this, arguments);
+				} finally {
+					times[label] = (times[label] || 0) + now() - started;
+				}
+			};
+			return function() { owner[name] = original; };
+		}
+		var undo = [
+			time(CKEDITOR.htmlParser.fragment, 'fromHtml', 'parse'),
+			time(CKEDITOR.htmlParser.filter.prototype, 'applyTo', 'filter'),
+			time(CKEDITOR.htmlParser.fragment.prototype, 'writeHtml', 'write'),
+			time(CKEDITOR.dom.element.prototype, 'getOuterHtml', 'raw markup')
+		];
+		var started = now();
+		var length = editor.getData().length;
+		times.getData = now() - started;
+		undo.forEach(function(f) { f(); });
+		for (var n in times) {
+			times[n] = Math.round(times[n]);
+		}
+		times.characters = length;
+		return JSON.stringify(times);
+	};
 	window.probeReport = function() {
 		var names = {};
 		keys.forEach(function(k) { for (var n in k) { if (n !== 'start') names[n] = true; } });
