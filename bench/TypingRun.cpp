@@ -187,9 +187,11 @@ void TypingRun::placeCaret() {
                      region.width, region.height, gdk_x11_window_get_xid(native), x, y);
     int pauseMs = plan_.pauseMs;
     if (plan_.intoReportMs > 0) {
-        // The pause the load's report was given; the typing's is the same within the noise.
-        const std::string reportPause =
-            valueOf(view, "typeof lastReportPause === 'number' ? String(lastReportPause) : ''");
+        // The pause the page will give the typing's report: its own rule, with the cost per
+        // character it learnt from the load's report.
+        const std::string reportPause = valueOf(
+            view, "typeof serialiseMsPerChar === 'number' ? String(Math.min(Math.max(reportPause, "
+                  "3 * serialiseMsPerChar * rawData.length), longestPause)) : ''");
         if (!reportPause.empty())
             pauseMs = static_cast<int>(std::stod(reportPause)) + plan_.intoReportMs;
         std::printf("pause_ms %d\n", pauseMs);
