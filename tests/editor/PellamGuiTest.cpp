@@ -516,7 +516,8 @@ const char* kKeyHelpers = R"((function() {
 })())";
 
 // Undo and redo of a run of typing give back the exact document and caret, with CKEditor's
-// checks of the selection after every key no longer copying the document around each one.
+// checks of the selection after every key no longer copying the document around each one. A
+// run longer than CKEditor's own 25 characters is still one step.
 TEST_F(PellamGui, undoAndRedoOfATypingRunRestoreTheExactDocumentAndCaret) {
     ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>one</p><p>two</p>"
                             "<table><tbody><tr><td>cell</td></tr></tbody></table></body></html>"));
@@ -525,15 +526,18 @@ TEST_F(PellamGui, undoAndRedoOfATypingRunRestoreTheExactDocumentAndCaret) {
     const std::string caretBefore = inEditor("htmledCaret()").value_or("");
     const std::string stepBefore = inEditor("myCKE.undoManager.index").value_or("");
     // The selection checks CKEditor runs on timers after each key are let run in between.
-    for (const char* key : {"htmledKey(81, 'q')", "htmledKey(87, 'w')", "htmledKey(69, 'e')"}) {
-        inEditor(key);
+    std::string letters;
+    for (int i = 0; i < 30; ++i) {
+        const char letter = static_cast<char>('a' + i % 26);
+        letters += letter;
+        inEditor("htmledKey(" + std::to_string(65 + i % 26) + ", '" + letter + "')");
         drainEvents();
     }
     ASSERT_TRUE(waitUntil([] { return inEditor("myCKE.undoManager.undoable()") == "true"; }));
     const std::string typed = inEditor("myCKE.getData()").value_or("");
-    EXPECT_NE(typed.find("<p>oneqwe</p>"), std::string::npos) << typed;
+    EXPECT_NE(typed.find("<p>one" + letters + "</p>"), std::string::npos) << typed;
     const std::string caretTyped = inEditor("htmledCaret()").value_or("");
-    EXPECT_EQ(caretTyped, "oneqwe|6");
+    EXPECT_EQ(caretTyped, "one" + letters + "|33");
 
     EXPECT_EQ(inEditor("(myCKE.execCommand('undo'), myCKE.getData())"), before);
     EXPECT_EQ(inEditor("htmledCaret()"), caretBefore);

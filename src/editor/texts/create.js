@@ -8,6 +8,7 @@ myCKE = CKEDITOR.replace('gEditor', {
 			reportSoonCKE();
 		},
 		instanceReady: function(evt) {
+			typingRunsCKE(evt.editor);
 			messageCKE('ckVers=' + CKEDITOR.version);
 			resizeCKE();
 		},

@@ -84,6 +84,15 @@ function watchInputCKE(doc) {
 	});
 }
 
+// A run of typing is one undo step however long it is. CKEditor would also end a run at every
+// 25th character, copying the whole document on that key; the run still ends, and is copied,
+// when another kind of key, a click, a command or an undo comes.
+function typingRunsCKE(editor) {
+	if (editor.undoManager) {
+		editor.undoManager.strokesLimit = Infinity;
+	}
+}
+
 function reportWhenIdleCKE() {
 	reportTimer = null;
 	var quiet = performance.now() - lastInputAt;
