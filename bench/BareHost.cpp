@@ -24,7 +24,7 @@ void BareHost::create(wxWindow* parent) {
     wxFileName page(wxStandardPaths::Get().GetExecutablePath());
     page.AppendDir("bench");
     page.SetFullName("bare.html");
-    view_->LoadURL(wxFileName::FileNameToURL(page));
+    view_->LoadURL(wxFileName::FileNameToURL(page) + (stock_ ? "?stock=1" : ""));
 }
 
 void BareHost::loadData(const std::string& html) {

@@ -12,7 +12,8 @@ class wxWebViewEvent;
 
 class BareHost : public EditorHost {
 public:
-    explicit BareHost(bool nativeEvaluate) : nativeEvaluate_(nativeEvaluate) {}
+    explicit BareHost(bool nativeEvaluate, bool stock = false)
+        : nativeEvaluate_(nativeEvaluate), stock_(stock) {}
     void create(wxWindow* parent) override;
     void loadData(const std::string& html) override;
     wxWebView* webView() const override;
@@ -22,5 +23,6 @@ private:
     void onMessage(wxWebViewEvent& event);
     void run(const std::string& script);
     bool nativeEvaluate_;
+    bool stock_;
     wxWebView* view_ = nullptr;
 };

@@ -3,7 +3,7 @@
 # at the element's own end tag name in any case, followed by white space, '/' or '>'. Upstream
 # ends them only at the exact "</style>" or "</script>" (and at any other raw-text end tag),
 # so a document using "</style >" got markup past CKEditor's filtering into the editing frame.
-# It also spares a key press in a large document a copy of the whole document (see below).
+# It also spares a key press in a large document its copies of the whole document (see below).
 #
 # The patch is a set of exact replacements in the minified file of the pinned release. The
 # file's checksum is verified first and every replacement must match exactly once, so a
@@ -98,11 +98,33 @@ replace_once(
     [==[return a.replace(/\x3c!--(?!{cke_protected})[\s\S]+?--\x3e/g,]==]
     [==[return a.replace(/\x3c!--(?!{cke_protected})[\s\S]+?--!?\x3e/g,]==])
 
+# Typing: after every key, and again after every check of the selection, the widget system
+# commits the widgets' selection between a lock and an unlock of the undo snapshot; each of
+# the two copies the whole document to compare it with the current undo image, four copies a
+# key. When no widget is to be focused, blurred, selected or deselected, the commit changes
+# nothing between the two, so the lock and the unlock are skipped. At 5 MB that was most of a
+# key's time in CKEditor.
+replace_once(
+    [==[commit:function(){var f=a.focused!==e,g,h;a.editor.fire("lockSnapshot");]==]
+    [==[commit:function(){var f=a.focused!==e,g,h;if(!(f&&(a.focused||e))&&!d.length&&!c.length)return;a.editor.fire("lockSnapshot");]==])
+# The table selection, at every check of the selection, clears its marks of selected cells
+# between a lock and an unlock of the undo snapshot, two more copies of the whole document.
+# With no mark anywhere the clearing changes nothing, so the lock and the unlock are skipped.
+replace_once(
+    [==[e;a.fire("lockSnapshot");a.editable().removeClass("cke_table-faked-selection-editor");]==]
+    [==[e;if(d.count()||c||a.editable().hasClass("cke_table-faked-selection-editor")){a.fire("lockSnapshot");a.editable().removeClass("cke_table-faked-selection-editor");]==])
+replace_once(
+    [==[c&&c.data("cke-table-faked-selection-table",!1);a.fire("unlockSnapshot");]==]
+    [==[c&&c.data("cke-table-faked-selection-table",!1);a.fire("unlockSnapshot")}]==])
+
 file(WRITE ${FILE} "${text}")
 file(READ ${FILE} check)
 string(FIND "${check}" "h.htmledName=c" mended)
 string(FIND "${check}" "this.lastKeydownImage=null," lazyImage)
 string(FIND "${check}" "CKEDITOR.htmledGuardFrame(v,a)" frameGuard)
-if(mended EQUAL -1 OR lazyImage EQUAL -1 OR frameGuard EQUAL -1)
+string(FIND "${check}" "if(!(f&&(a.focused||e))&&!d.length&&!c.length)return;" idleCommit)
+string(FIND "${check}" "e;if(d.count()||c||a.editable().hasClass(" idleClear)
+if(mended EQUAL -1 OR lazyImage EQUAL -1 OR frameGuard EQUAL -1 OR idleCommit EQUAL -1 OR
+   idleClear EQUAL -1)
     message(FATAL_ERROR "CKEditor patch did not reach ${FILE}")
 endif()

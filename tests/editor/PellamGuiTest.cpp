@@ -483,6 +483,137 @@ TEST_F(PellamGui, typingThenBackspaceUndoesInTwoSteps) {
     EXPECT_EQ(inEditor(undo), "x");
 }
 
+// Defines htmledKey(code, text) in the page: one key as the editing frame sees it (key down,
+// the engine's own insertion or deletion, key up), and htmledCaret(), the caret as
+// "<text before it in its node>|<offset>".
+const char* kKeyHelpers = R"((function() {
+    var d = myCKE.document.$;
+    window.htmledKey = function(code, text) {
+        function fire(type) {
+            var e = new KeyboardEvent(type, {bubbles: true, cancelable: true});
+            var c = {get: function() { return code; }};
+            Object.defineProperty(e, 'keyCode', c);
+            Object.defineProperty(e, 'which', c);
+            return d.body.dispatchEvent(e);
+        }
+        if (fire('keydown'))
+            d.execCommand(text ? 'insertText' : 'delete', false, text);
+        fire('keyup');
+    };
+    window.htmledCaret = function() {
+        var r = myCKE.getSelection().getRanges()[0];
+        var node = r.startContainer;
+        var text = node.type === CKEDITOR.NODE_TEXT ? node.getText() : node.getName();
+        return text.substring(0, r.startOffset) + '|' + r.startOffset;
+    };
+    myCKE.focus();
+    var range = myCKE.createRange();
+    range.moveToElementEditEnd(myCKE.editable().findOne('p'));
+    range.select();
+    // A click, as a user places the caret: the undo image takes the caret where it now is.
+    d.documentElement.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+    return 'ready';
+})())";
+
+// Undo and redo of a run of typing give back the exact document and caret, with CKEditor's
+// checks of the selection after every key no longer copying the document around each one. A
+// run longer than CKEditor's own 25 characters is still one step.
+TEST_F(PellamGui, undoAndRedoOfATypingRunRestoreTheExactDocumentAndCaret) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>one</p><p>two</p>"
+                            "<table><tbody><tr><td>cell</td></tr></tbody></table></body></html>"));
+    ASSERT_EQ(inEditor(kKeyHelpers), "ready");
+    const std::string before = inEditor("myCKE.getData()").value_or("");
+    const std::string caretBefore = inEditor("htmledCaret()").value_or("");
+    const std::string stepBefore = inEditor("myCKE.undoManager.index").value_or("");
+    // The selection checks CKEditor runs on timers after each key are let run in between.
+    std::string letters;
+    for (int i = 0; i < 30; ++i) {
+        const char letter = static_cast<char>('a' + i % 26);
+        letters += letter;
+        inEditor("htmledKey(" + std::to_string(65 + i % 26) + ", '" + letter + "')");
+        drainEvents();
+    }
+    ASSERT_TRUE(waitUntil([] { return inEditor("myCKE.undoManager.undoable()") == "true"; }));
+    const std::string typed = inEditor("myCKE.getData()").value_or("");
+    EXPECT_NE(typed.find("<p>one" + letters + "</p>"), std::string::npos) << typed;
+    const std::string caretTyped = inEditor("htmledCaret()").value_or("");
+    EXPECT_EQ(caretTyped, "one" + letters + "|33");
+
+    EXPECT_EQ(inEditor("(myCKE.execCommand('undo'), myCKE.getData())"), before);
+    EXPECT_EQ(inEditor("htmledCaret()"), caretBefore);
+    // The run was one step.
+    EXPECT_EQ(inEditor("myCKE.undoManager.index"), stepBefore);
+    EXPECT_EQ(inEditor("(myCKE.execCommand('redo'), myCKE.getData())"), typed);
+    EXPECT_EQ(inEditor("htmledCaret()"), caretTyped);
+    EXPECT_EQ(inEditor("myCKE.undoManager.redoable()"), "false");
+}
+
+// The table selection still clears its marks of selected cells when the caret leaves them,
+// and the clearing leaves no undo step of its own.
+TEST_F(PellamGui, cellsSelectedTogetherLoseTheirMarksWhenTheCaretLeaves) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>out</p><table><tbody>"
+                            "<tr><td>c1</td><td>c2</td></tr></tbody></table></body></html>"));
+    const std::string select = R"((function() {
+        myCKE.focus();
+        var cells = myCKE.editable().find('td'), ranges = [];
+        for (var i = 0; i < cells.count(); i++) {
+            var r = myCKE.createRange();
+            r.selectNodeContents(cells.getItem(i));
+            ranges.push(r);
+        }
+        myCKE.getSelection().selectRanges(ranges);
+        myCKE.selectionChange(true);
+        return String(myCKE.editable().find('.cke_table-faked-selection').count());
+    })())";
+    ASSERT_EQ(inEditor(select), "2");
+    const std::string undoable = inEditor("String(myCKE.undoManager.undoable())").value_or("");
+    const std::string leave = R"((function() {
+        var r = myCKE.createRange();
+        r.moveToElementEditEnd(myCKE.editable().findOne('p'));
+        myCKE.getSelection().selectRanges([r]);
+        myCKE.selectionChange(true);
+        return String(myCKE.editable().find('.cke_table-faked-selection').count());
+    })())";
+    EXPECT_EQ(inEditor(leave), "0");
+    EXPECT_EQ(inEditor("myCKE.getData().indexOf('faked')"), "-1");
+    EXPECT_EQ(inEditor("String(myCKE.undoManager.undoable())"), undoable);
+}
+
+// The report of a run of typing carries exactly what getData gives; it waits while the user
+// still touches the keys, and a request right after the keys has them all.
+TEST_F(PellamGui, aTypingReportIsExactlyGetDataAndWaitsForTheKeysToRest) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>rest</p></body></html>"));
+    ASSERT_EQ(inEditor(kKeyHelpers), "ready");
+    const size_t before = seen->changes.size();
+    inEditor("(htmledKey(65, 'a'), htmledKey(66, 'b'), htmledKey(67, 'c'), 1)");
+    // Saving right after the keys.
+    const auto saved = requestAndWait(editor);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, inEditor("myCKE.getData()"));
+    EXPECT_NE(saved->find("restabc"), std::string::npos) << *saved;
+
+    // A key within the pause holds the report back, however long ago the last change was.
+    inEditor("(htmledKey(68, 'd'), 1)");
+    EXPECT_EQ(inEditor("(clearTimeout(reportTimer), lastInputAt = performance.now(), "
+                       "reportWhenIdleCKE(), reportTimer !== null)"),
+              "true");
+    const size_t held = seen->changes.size();
+    EXPECT_EQ(inEditor("(clearTimeout(reportTimer), lastInputAt = -Infinity, "
+                       "reportWhenIdleCKE(), reportTimer === null)"),
+              "true");
+    ASSERT_TRUE(waitUntil([&] {
+        return seen->changes.size() > held &&
+               seen->changes.back().find("restabcd") != std::string::npos;
+    }));
+    EXPECT_EQ(seen->changes.back(), inEditor("myCKE.getData()"));
+    EXPECT_GT(seen->changes.size(), before);
+    // Real key presses in the editing frame count as the user's input.
+    EXPECT_EQ(inEditor("(lastInputAt = -Infinity, myCKE.document.$.body.dispatchEvent("
+                       "new KeyboardEvent('keydown', {bubbles: true, key: 'ArrowLeft'})), "
+                       "performance.now() - lastInputAt < 60000)"),
+              "true");
+}
+
 // A document of some megabytes goes into the page in pieces and arrives whole, characters of
 // every width intact; a load that lacks a piece is never put in.
 TEST_F(PellamGui, aLargeDocumentArrivesWholeAndALoadLackingAPieceIsNeverPutIn) {

@@ -18,7 +18,12 @@ configure_file(${SRC} ${WORK}/pinned.js COPYONLY)
 run_patch(${WORK}/pinned.js TRUE)
 file(READ ${WORK}/pinned.js mended)
 foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<\\/textarea(?=[\\s\\/>])"
-        "<\\/script(?=[\\s\\/>])" "<\\/noscript(?=[\\s\\/>])" "this.lastKeydownImage=null,")
+        "<\\/script(?=[\\s\\/>])" "<\\/noscript(?=[\\s\\/>])" "this.lastKeydownImage=null,"
+        "if(!(f&&(a.focused||e))&&!d.length&&!c.length)return;a.editor.fire(\"lockSnapshot\")"
+        "e;if(d.count()||c||a.editable().hasClass(\"cke_table-faked-selection-editor\")){a.fire("
+        "a.fire(\"unlockSnapshot\")}" "v.write(CKEDITOR.htmledGuardFrame(v,a));"
+        "function n(a,t){" "c=f(c,M,d),c=k(c,d),c=f(c,E,d)" "c=n(c,d);"
+        "a=a.replace(/\\x3c!--[\\s\\S]*?--!?\\x3e/g,")
     string(FIND "${mended}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the mended file lacks ${part}")

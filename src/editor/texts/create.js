@@ -5,6 +5,7 @@ myCKE = CKEDITOR.replace('gEditor', {
 			reportSoonCKE();
 		},
 		instanceReady: function(evt) {
+			typingRunsCKE(evt.editor);
 			messageCKE('ckVers=' + CKEDITOR.version);
 			resizeCKE();
 		},
@@ -30,6 +31,8 @@ myCKE = CKEDITOR.replace('gEditor', {
 					e.stop();
 				}
 			}, null, null, 1);
+			// Reports wait for the user to leave the keys and the mouse alone (runtime.js).
+			watchInputCKE(evt.editor.document.$);
 		},
 		// Every new document starts clean: CKEditor keeps the DOCTYPE and XML declaration of
 		// the document before when the new one brings none, and would save them with it.

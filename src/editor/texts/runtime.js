@@ -64,7 +64,43 @@ function reportSoonCKE() {
 	}
 	var expected = serialiseMsPerChar * rawData.length;
 	lastReportPause = Math.min(Math.max(reportPause, 3 * expected), longestPause);
-	reportTimer = setTimeout(reportNowCKE, lastReportPause);
+	reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause);
+}
+
+// The report of a burst waits until the user has left the keys and the mouse alone for the
+// whole pause, not only until the last change: a key that moves the caret, a held key or a
+// click changes nothing, yet a report started then would hold the next key for as long as
+// serialising the document takes.
+var lastInputAt = -Infinity;
+
+function noteInputCKE() {
+	lastInputAt = performance.now();
+}
+
+// The editing frame's document is new after every setData; its listeners go with it.
+function watchInputCKE(doc) {
+	['keydown', 'keyup', 'mousedown', 'compositionstart', 'compositionend'].forEach(function(type) {
+		doc.addEventListener(type, noteInputCKE, true);
+	});
+}
+
+// A run of typing is one undo step however long it is. CKEditor would also end a run at every
+// 25th character, copying the whole document on that key; the run still ends, and is copied,
+// when another kind of key, a click, a command or an undo comes.
+function typingRunsCKE(editor) {
+	if (editor.undoManager) {
+		editor.undoManager.strokesLimit = Infinity;
+	}
+}
+
+function reportWhenIdleCKE() {
+	reportTimer = null;
+	var quiet = performance.now() - lastInputAt;
+	if (quiet < lastReportPause) {
+		reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause - quiet);
+		return;
+	}
+	reportNowCKE();
 }
 
 // A report that says nothing new is not sent: a loaded document is reported at once, and the
