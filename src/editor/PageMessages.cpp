@@ -55,9 +55,8 @@ bool PageMessages::post(std::string_view message) {
     if (message.size() < kKeyLength)
         return false;
     const std::string_view key = message.substr(0, kKeyLength);
-    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckPrint",
-                                          "ckReady", "ckDocu=", "ckBrows", "ckLimit",
-                                          "ckPlace"};
+    constexpr std::string_view known[] = {"ckVers=", "ckResiz", "ckData=", "ckPrint", "ckReady",
+                                          "ckDocu=", "ckBrows", "ckLimit", "ckPlace"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
         return false;
     if (key == "ckDocu=") {
