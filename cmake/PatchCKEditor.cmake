@@ -88,6 +88,13 @@ replace_once(
     [==[c=n(c);c=w(c);d=]==]
     [==[c=n(c,d);c=w(c);d=]==])
 
+# On the way out the data processor took the "cke:" prefix off every element, which it puts
+# only on the few elements it hides from the engine; a document's own <cke:script> was saved as
+# a live <script>. Only the elements it prefixes itself lose the prefix now.
+replace_once(
+    [==[C={elementNames:[[/^cke:/,""],]==]
+    [==[C={elementNames:[[/^cke:(object|embed|param|html|body|head|title)$/,"$1"],]==])
+
 # Comments end where the engine ends them, at "--!>" as well as "-->", in the data processor's
 # two protections of comments as in its parser; otherwise markup the engine reads after a
 # "--!>" travelled hidden inside what CKEditor took for a comment.

@@ -229,6 +229,12 @@ std::vector<Crafted> craftedDocuments() {
                      "<html><head></head><body><!-- a --!><style>p{}</style>" + image +
                          "<!-- --><p>t</p></body></html>",
                      "<p>t</p>"});
+    // CKEditor's own prefix on a document's element: kept as it is, never saved as the element
+    // without it.
+    cases.push_back({"prefixed-script",
+                     "<html><head></head><body><p>t</p><cke:script>P</cke:script>"
+                     "<cke:img src=\"x:none\" onerror=\"P\"></cke:img></body></html>",
+                     "<cke:script>"});
     cases.push_back({"abrupt-comments",
                      "<html><head></head><body><!--><!--->" + image +
                          "<p>t</p><!-- --></body>"

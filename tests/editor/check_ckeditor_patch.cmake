@@ -23,7 +23,8 @@ foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<
         "e;if(d.count()||c||a.editable().hasClass(\"cke_table-faked-selection-editor\")){a.fire("
         "a.fire(\"unlockSnapshot\")}" "v.write(CKEDITOR.htmledGuardFrame(v,a));"
         "function n(a,t){" "c=f(c,M,d),c=k(c,d),c=f(c,E,d)" "c=n(c,d);"
-        "a=a.replace(/\\x3c!--[\\s\\S]*?--!?\\x3e/g,")
+        "a=a.replace(/\\x3c!--[\\s\\S]*?--!?\\x3e/g,"
+        "elementNames:[[/^cke:(object|embed|param|html|body|head|title)$/,\"$1\"],")
     string(FIND "${mended}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the mended file lacks ${part}")
