@@ -52,6 +52,17 @@ void MainCommands::tsButton_Open_Action() {
     }
 }
 
+void MainCommands::setDocumentFile(const std::optional<std::filesystem::path>& file) {
+    shownFile_ = file;
+    view_.setDocumentFile(file);
+}
+
+std::string MainCommands::draftName() const {
+    // The whole file where the document has one, so a restored draft resolves its pictures
+    // where it did; its name alone otherwise.
+    return shownFile_ ? shownFile_->string() : view_.fileName();
+}
+
 void MainCommands::rememberFile(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(file, error);
@@ -91,7 +102,7 @@ void MainCommands::openFromClipboard() {
                 break;
             }
             whenChangesAreSafe(Intent::Open, [this, text = std::move(read.text)] {
-                view_.setDocumentFile(std::nullopt);
+                setDocumentFile(std::nullopt);
                 loadClean(text);
             });
             break;
@@ -124,7 +135,7 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         view_.setFileName(name);
         file_ = opened;
         stamp_ = stamp;
-        view_.setDocumentFile(opened);
+        setDocumentFile(opened);
         rememberFile(opened);
         loadClean(text);
         if (!message.empty())
@@ -187,13 +198,13 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
     if (!state_.modified())
         dropDraft();
     // A copy saved elsewhere shows what that copy will show in a browser.
-    view_.setDocumentFile(absolutePath(*file));
+    setDocumentFile(absolutePath(*file));
     done(true);
 }
 
 void MainCommands::tsButton_Clear_Action() {
     whenChangesAreSafe(Intent::Clear, [this] {
-        view_.setDocumentFile(std::nullopt);
+        setDocumentFile(std::nullopt);
         loadClean("");
     });
 }
@@ -312,7 +323,7 @@ void MainCommands::documentReported(const std::string& document) {
             take(answered);
             if (!drafts_ || ending_ || !state_.modified())
                 return;
-            drafts_->writeInBackground(view_.fileName(), state_.latest(),
+            drafts_->writeInBackground(draftName(), state_.latest(),
                                        [this, alive = std::weak_ptr<bool>(alive_)](bool written) {
                                            if (!written && alive.lock())
                                                draftNotWritten();
@@ -346,7 +357,7 @@ void MainCommands::sessionEnding() {
         return;
     ++draftTurn_;
     if (state_.modified())
-        drafts_->write(view_.fileName(), state_.latest());
+        drafts_->write(draftName(), state_.latest());
     else
         drafts_->remove();
 }
@@ -413,8 +424,13 @@ void MainCommands::editorReady() {
 void MainCommands::offerDrafts() {
     for (const RecoveryDrafts::Draft& draft : drafts_->orphans()) {
         DebugLog::write("Recovery draft offered: " + draft.name);
+        // A draft of a document with a file names the whole file (see draftName).
+        const std::filesystem::path named(draft.name);
+        const std::optional<std::filesystem::path> belonged =
+            named.is_absolute() ? std::optional(named) : std::nullopt;
+        const std::string name = belonged ? TextFileDecoding::displayName(named) : draft.name;
         const WindowServices::RestoreAnswer answer = services_->askToRestore(
-            "Restore the unsaved changes to \u201C" + draft.name + "\u201D from the last session?");
+            "Restore the unsaved changes to \u201C" + name + "\u201D from the last session?");
         // Only Discard gives a draft up; a question ended any other way (Escape, its close
         // box, a signal) keeps this draft and the older ones for the next start.
         if (ending_ || answer == WindowServices::RestoreAnswer::Keep)
@@ -425,10 +441,11 @@ void MainCommands::offerDrafts() {
         }
         // The restored text is unsaved work: it counts as changed until it is saved, and
         // this program's own draft takes it over; the old one goes only once that is written.
-        view_.setFileName(draft.name);
+        view_.setFileName(name);
         file_.reset();
         stamp_.reset();
-        view_.setDocumentFile(std::nullopt);
+        // It shows its pictures from beside the file it belonged to, as it did then.
+        setDocumentFile(belonged);
         documentSeen_ = true;
         state_.restoring(draft.document);
         view_.loadDocument(draft.document);

@@ -161,6 +161,11 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     /// The file last opened or saved, absolute.
     std::filesystem::path documentFile_;
+    /// The file the document resolves its pictures from (DocumentView::setDocumentFile).
+    void setDocumentFile(const std::optional<std::filesystem::path>& file);
+    std::optional<std::filesystem::path> shownFile_;
+    /// What a recovery draft records of the document: its whole file, or its name.
+    std::string draftName() const;
     /// Remembers `file` as the document's file, and on the desktop's recently used list.
     void rememberFile(const std::filesystem::path& file);
 };

@@ -865,11 +865,29 @@ TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
 
     commands.documentReported("<p>three</p>");
     commands.sessionEnding();
-    EXPECT_EQ(readBytes(drafts.file()), "notes.html\n<p>three</p>");
+    // Saved, the document has a file: the draft names all of it.
+    EXPECT_EQ(readBytes(drafts.file()), (dir / "notes.html").string() + "\n<p>three</p>");
     commands.documentReported("<p>two</p>"); // typed back to what was saved
     EXPECT_FALSE(fs::exists(drafts.file()));
     commands.sessionEnding();
     EXPECT_FALSE(fs::exists(drafts.file()));
+}
+
+TEST_F(UnsavedChangesTest, aRestoredDraftShowsItsPicturesFromBesideTheFileItBelongedTo) {
+    const fs::path page = dir / "site" / "page.html";
+    RecoveryDrafts(dir / "drafts").write(page.string(), "<p>page</p>");
+    RecoveryDrafts drafts(dir / "drafts");
+    MainCommands commands{view, services};
+    commands.useDrafts(&drafts);
+    services.restoreAnswers = {WindowServices::RestoreAnswer::Restore};
+    commands.editorReady();
+    EXPECT_EQ(services.restoreQuestions,
+              (std::vector<std::string>{
+                  "Restore the unsaved changes to \u201Cpage.html\u201D from the last session?"}));
+    EXPECT_EQ(view.name, "page.html");
+    EXPECT_EQ(view.file, page);
+    // This program's own draft keeps the file for the next start in its turn.
+    EXPECT_EQ(readBytes(drafts.file()), page.string() + "\n<p>page</p>");
 }
 
 TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsaved) {
