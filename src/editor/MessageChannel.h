@@ -75,6 +75,7 @@
 //   requestDocument       "htmledReport(n);", answered by "ckDocu=" + n + ":"
 //   setBase(address)      "htmledSetBase('address');", repeated for each new page before it
 //                         makes its editor
+//   setName(name)         "htmledSetName('name');", repeated for each new page like the base
 //   askPlace              "htmledSendPlace();", answered by "ckPlace"
 //   restorePlace(place)   "htmledRestorePlace('place');"
 //   Browse's answer       "CKEDITOR.tools.callFunction(number, 'address');"
@@ -121,6 +122,9 @@ public:
     /// its editing frame on; the page applies it to the document it shows as well, and a new
     /// page is told it before it makes its editor.
     void setBase(const std::string& address) { commands_.setBase(address); }
+    /// What assistive technology calls the document (its file name), from now on and in each
+    /// new page; the page's own title stays as it is.
+    void setName(const std::string& name) { commands_.setName(name); }
     /// Asks the page where the user is (selection and scroll position); the answer comes as
     /// ckPlace.
     void askPlace() { commands_.askPlace(); }

@@ -27,6 +27,13 @@ void PageCommands::setBase(const std::string& address) {
 void PageCommands::repeatBase() {
     if (!base_.empty())
         send("htmledSetBase('" + EditorText::jsStringBody(base_) + "');");
+    if (!name_.empty())
+        send("htmledSetName('" + EditorText::jsStringBody(name_) + "');");
+}
+
+void PageCommands::setName(const std::string& name) {
+    name_ = name;
+    send("htmledSetName('" + EditorText::jsStringBody(name) + "');");
 }
 
 void PageCommands::loadHTML(const std::string& html) {

@@ -29,7 +29,10 @@ public:
     void report(uint64_t number);
     /// Where the page resolves the document's relative references (empty: nowhere).
     void setBase(const std::string& address);
-    /// Tells a new page the base given last, before it makes its editor.
+    /// What assistive technology calls the document being edited (its file name); the page's
+    /// own title stays as it is.
+    void setName(const std::string& name);
+    /// Tells a new page the base and the name given last, before it makes its editor.
     void repeatBase();
     /// Asks the page where the user is (selection and scroll position), answered by "ckPlace".
     void askPlace();
@@ -61,4 +64,6 @@ private:
     bool turnAsked_ = false;
     // The folder address the document resolves against; empty: none.
     std::string base_;
+    // The document's name for assistive technology; empty: CKEditor's own.
+    std::string name_;
 };

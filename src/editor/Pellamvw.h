@@ -49,6 +49,8 @@ public:
     /// Where the document's relative references resolve from now on (a folder address of
     /// the program's scheme); empty: nowhere.
     void setBase(const std::string& address) { channel_.setBase(address); }
+    /// What assistive technology calls the document being edited.
+    void setName(const std::string& name) { channel_.setName(name); }
     void scrollBottom() { channel_.scrollBottom(); }
     void scrollTop() { channel_.scrollTop(); }
     /// Runs an empty script; it has no effect in the page.

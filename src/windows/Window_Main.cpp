@@ -490,6 +490,9 @@ void Window_Main::nameDocumentViews() {
         atk_object_set_description(object, description);
     };
     name(Pellam1->Pellamvw1->webView(), ck_filename, "The document, for editing");
+    // And the editing area inside the page, which a screen reader announces when it has the
+    // focus; the page's own title is left alone.
+    Pellam1->Pellamvw1->setName(ck_filename);
     name(HTMLViewer1, "Preview of " + ck_filename, "The document as a browser shows it");
 }
 

@@ -725,6 +725,9 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
         saveScreenshot(grabClientArea(window), "document-folder-editor");
         EXPECT_FALSE(contains(raw(), "<base"));
         EXPECT_FALSE(contains(raw(), "htmled-document"));
+        // A screen reader calls the editing area by the file's name; the text keeps no label.
+        EXPECT_EQ(evalInPage(editor, frame + ".body.getAttribute('aria-label')"), "page.html");
+        EXPECT_FALSE(contains(raw(), "aria-label"));
 
         window->tsButton_Preview->Pressed(true);
         commands().tsButton_Preview_Action();

@@ -49,6 +49,8 @@ myCKE = CKEDITOR.replace('gEditor', {
 		}
 	},
 	fullPage: true,
+	// The document's name for assistive technology, when the host gave one (htmledSetName).
+	title: htmledName || undefined,
 	extraPlugins: 'docprops,find,justify,colorbutton,colordialog,font,showblocks,sourcedialog',
 	removePlugins: 'elementspath,exportpdf,resize,print,templates,newpage,sourcearea,scayt,wsc',
 	// Spelling is the web engine's, checked on this machine with the installed dictionaries;

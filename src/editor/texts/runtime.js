@@ -228,6 +228,27 @@ function htmledSetBase(address) {
 	});
 }
 
+// What assistive technology calls the document being edited: CKEditor's title, which names the
+// editing frame and its body (never the saved document: getData leaves the label out). The
+// page's own title stays as it is.
+var htmledName = '';
+
+function htmledSetName(name) {
+	htmledName = name;
+	if (myCKE.status === undefined) {
+		return; // CKEditor is not made yet; it takes the name as its title when it is
+	}
+	myCKE.title = name;
+	var frame = document.querySelector('iframe.cke_wysiwyg_frame');
+	if (frame) {
+		frame.setAttribute('title', name);
+	}
+	var doc = myCKE.document && myCKE.document.$;
+	if (doc && doc.body) {
+		doc.body.setAttribute('aria-label', name);
+	}
+}
+
 function myCKEscrollTop() {
 	var range = myCKE.createRange();
 	range.moveToPosition(range.root, CKEDITOR.POSITION_BEFORE_START);
