@@ -158,7 +158,8 @@ TEST(UnsavedWork, aSignalRightAfterTypingDraftsTheTypedText) {
     // A signal does not wait behind the X events; the key is made sure to be in first.
     ASSERT_TRUE(waitForPing(s.display, s.window));
     const std::string draft = endAndTakeDraft(s, home);
-    EXPECT_TRUE(draft.starts_with("opened.html\n")) << draft.substr(0, 200);
+    // The draft names the whole file, so a restored draft shows its pictures from beside it.
+    EXPECT_TRUE(draft.starts_with(file.string() + "\n")) << draft.substr(0, 200);
     EXPECT_TRUE(contains(draft, "opened document7")) << draft.substr(0, 400);
     fs::remove_all(dir);
 }
