@@ -32,11 +32,11 @@ std::optional<std::string> MainCommands::runButtonMenu(DocumentView::MenuButton 
 
 namespace {
 
-// Where the document resolves its references from: the file's folder wherever the program runs.
+// A file as the document keeps it: the same file wherever the program's working folder is.
 std::filesystem::path absolutePath(const std::filesystem::path& file) {
     std::error_code failed;
     std::filesystem::path path = std::filesystem::absolute(file, failed);
-    return failed ? file : path;
+    return failed ? file : path.lexically_normal();
 }
 
 } // namespace
@@ -64,9 +64,7 @@ std::string MainCommands::draftName() const {
 }
 
 void MainCommands::rememberFile(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    documentFile_ = error ? file : absolute.lexically_normal();
+    documentFile_ = absolutePath(file);
     services_->addToRecentFiles(documentFile_);
 }
 
@@ -117,8 +115,6 @@ void MainCommands::openFromClipboard() {
 
 void MainCommands::openFile(const std::filesystem::path& file) {
     // Stamped before the read, so a change while it is read counts as a change on disk.
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::absolute(file, error);
     const auto stamp = FileSaving::stampOf(file);
     // A file that is not clean text is refused as a whole: passing on a lossy decoding
     // would put a damaged document in the editor without a word.
@@ -129,7 +125,7 @@ void MainCommands::openFile(const std::filesystem::path& file) {
         return;
     }
     // Asked only now, when there is something to replace the document with.
-    whenChangesAreSafe(Intent::Open, [this, opened = error ? file : whole, stamp,
+    whenChangesAreSafe(Intent::Open, [this, opened = absolutePath(file), stamp,
                                       name = TextFileDecoding::displayName(file),
                                       text = std::move(read.text), message = std::move(message)] {
         view_.setFileName(name);
