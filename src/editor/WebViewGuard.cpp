@@ -141,30 +141,38 @@ void refuseScriptWindows(WebKitWebView* native) {
     webkit_user_script_unref(script);
 }
 
-using LinkHandler = std::function<void(const std::string&)>;
+// Whether the navigation the engine is asking about is a link the user clicked. wx passes on
+// only the address, and wx's handler runs first; an emission hook runs before any handler and
+// sees the engine's whole account of the navigation.
+constexpr const char* userLinkKey = "htmled-user-link";
 
-gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                        WebKitPolicyDecisionType type, gpointer data) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-        return FALSE;
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (isDocumentLoad(view, uri))
-        return FALSE;
-    webkit_policy_decision_ignore(decision);
-    const auto& openLink = *static_cast<LinkHandler*>(data);
-    const std::string address = uri ? uri : "";
-    if (openLink &&
-        webkit_navigation_action_get_navigation_type(action) ==
-            WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
-        webkit_navigation_action_is_user_gesture(action) && opensInBrowser(address))
-        openLink(address);
+gboolean noteUserLink(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    if (count < 3 || g_value_get_enum(&values[2]) != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+        return TRUE;
+    auto* view = G_OBJECT(g_value_get_object(&values[0]));
+    auto* decision = WEBKIT_NAVIGATION_POLICY_DECISION(g_value_get_object(&values[1]));
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(decision);
+    const bool userLink = webkit_navigation_action_get_navigation_type(action) ==
+                              WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                          webkit_navigation_action_is_user_gesture(action);
+    g_object_set_data(view, userLinkKey, GINT_TO_POINTER(userLink ? 1 : 0));
     return TRUE;
 }
 
-void forgetLinkHandler(gpointer data, GClosure*) {
-    delete static_cast<LinkHandler*>(data);
+void watchUserLinks() {
+    static const bool watching = [] {
+        auto* klass = g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+        g_signal_add_emission_hook(g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0,
+                                   &noteUserLink, nullptr, nullptr);
+        g_type_class_unref(klass);
+        return true;
+    }();
+    (void)watching;
+}
+
+bool isUserLink(WebKitWebView* view) {
+    return g_object_get_data(G_OBJECT(view), userLinkKey) != nullptr;
 }
 
 } // namespace
@@ -240,10 +248,17 @@ void keepOnDocument(wxWebView& view, std::function<void(const std::string& url)>
         if (openLink && opensInBrowser(address))
             openLink(address);
     });
-    // Runs after wx's handler, for whatever wx lets through.
-    g_signal_connect_data(native, "decide-policy", G_CALLBACK(&onDecidePolicy),
-                          new LinkHandler(std::move(openLink)), &forgetLinkHandler,
-                          GConnectFlags(0));
+    watchUserLinks();
+    // Refused through wx rather than behind it: wx counts a navigation it lets through as a
+    // load under way until one finishes, and a refused one never would.
+    view.Bind(wxEVT_WEBVIEW_NAVIGATING, [native, openLink](wxWebViewEvent& event) {
+        const std::string address = event.GetURL().utf8_string();
+        if (isDocumentLoad(native, address.c_str()))
+            return event.Skip();
+        event.Veto();
+        if (openLink && isUserLink(native) && opensInBrowser(address))
+            openLink(address);
+    });
 }
 
 void repaintWhenUncovered() {

@@ -84,6 +84,9 @@ protected:
         drainEvents();
         EXPECT_EQ(evalInPage(view, "String(!!document.getElementById('mark'))"), "true");
         EXPECT_EQ(view->GetCurrentURL(), "about:blank");
+        // wx counts a navigation as a load under way until one finishes; a refused one must
+        // not leave the view looking busy forever.
+        EXPECT_FALSE(view->IsBusy());
     }
 
     void click(const std::string& id) {
@@ -107,9 +110,14 @@ protected:
 };
 
 TEST_F(NavigationGuard, refreshesScriptsDroppedAddressesAndNewWindowsGoNowhere) {
-    ASSERT_TRUE(show("<meta http-equiv=\"refresh\" content=\"0;url=http://refresh.invalid/\">"));
-    ASSERT_TRUE(askedFor("refresh.invalid"));
-    expectStillOnTheDocument();
+    // At once, and once the page has long finished loading.
+    for (const char* delay : {"0", "1"}) {
+        asked.clear();
+        ASSERT_TRUE(show(std::string("<meta http-equiv=\"refresh\" content=\"") + delay +
+                         ";url=http://refresh.invalid/\">"));
+        ASSERT_TRUE(askedFor("refresh.invalid")) << delay;
+        expectStillOnTheDocument();
+    }
 
     evalInPage(view, "(location.href = 'https://script.invalid/', 1)");
     ASSERT_TRUE(askedFor("script.invalid"));
