@@ -19,6 +19,8 @@ class BenchEngine : public WebEngine {
 public:
     size_t lastScriptBytes = 0;
     void runScript(const std::string& script) override { lastScriptBytes = script.size(); }
+    void runEditingCommand(const std::string&) override {}
+    void ask(const std::string&, std::function<void(bool)> answer) override { answer(false); }
     void loadPage(const std::filesystem::path&) override {}
     // The pieces of a large document go at once: the table times the host's whole work.
     void nextTurn(std::function<void()> call) override { call(); }

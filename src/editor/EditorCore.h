@@ -67,6 +67,12 @@ public:
     virtual ~WebEngine() = default;
     /// Runs `script` in the page's top frame; its outcome is not reported.
     virtual void runScript(const std::string& script) = 0;
+    /// Runs the engine's own editing command `name` ("Cut", "Copy", "Paste", "Delete",
+    /// "SelectAll") on the page's focused frame, in order with the scripts.
+    virtual void runEditingCommand(const std::string& name) = 0;
+    /// Evaluates `expression` in the page's top frame; `answer` hears whether it came out
+    /// true (false when it failed), on a later turn. The answer always comes.
+    virtual void ask(const std::string& expression, std::function<void(bool)> answer) = 0;
     /// Makes `file` the page.
     virtual void loadPage(const std::filesystem::path& file) = 0;
     /// Runs `call` on a later turn of the event loop, unless the engine has gone by then.

@@ -79,6 +79,12 @@
 //   askPlace              "htmledSendPlace();", answered by "ckPlace"
 //   restorePlace(place)   "htmledRestorePlace('place');"
 //   Browse's answer       "CKEDITOR.tools.callFunction(number, 'address');"
+//   edit(Undo)            EditorEditing::undoScript (CKEditor's undo, or the source area's)
+//   edit(Cut, Delete)     EditorEditing::snapshotScript, the engine's editing command "Cut" or
+//                         "Delete", the snapshot again: one step in CKEditor's history
+//   edit(Copy, Paste, SelectAll) the engine's editing command of that name
+//   askCanUndo            evaluates EditorEditing::canUndoExpression; the one script that is
+//                         answered, straight from the engine rather than by a page message
 // Texts go in as escaped literals of single-quoted strings (EditorText::jsStringBody).
 //
 // Failures go to `EditorEvents::raiseError` (EditorCore.h).
@@ -130,6 +136,10 @@ public:
     void askPlace() { commands_.askPlace(); }
     /// Puts the user back where `place` (from ckPlace) says, and gives CKEditor the focus.
     void restorePlace(const std::string& place) { commands_.restorePlace(place); }
+    /// Edits the document as the Edit menu asks, in order with everything else sent.
+    void edit(PageCommands::Edit command) { commands_.edit(command); }
+    /// Answers whether there is something to undo in the editor.
+    void askCanUndo(std::function<void(bool)> answer) { commands_.askCanUndo(std::move(answer)); }
 
     // ---- page -> host -----------------------------------------------------------------
     /// Takes one message from the page without acting on it. True when the queue was empty

@@ -1,5 +1,6 @@
 #include "PageCommands.h"
 
+#include "EditorEditing.h"
 #include "EditorText.h"
 
 #include <algorithm>
@@ -59,13 +60,23 @@ void PageCommands::send(std::string script) {
         outgoing_.push_back({0, std::move(script)});
 }
 
+void PageCommands::sendEditing(std::string name) {
+    if (outgoing_.empty())
+        engine_.runEditingCommand(name);
+    else
+        outgoing_.push_back({0, std::move(name), true});
+}
+
 void PageCommands::sendSome() {
     turnAsked_ = false;
     bool pieceSent = false;
     while (!outgoing_.empty()) {
         Outgoing& front = outgoing_.front();
         if (front.load == 0) {
-            engine_.runScript(front.text);
+            if (front.editing)
+                engine_.runEditingCommand(front.text);
+            else
+                engine_.runScript(front.text);
             outgoing_.pop_front();
             continue;
         }
@@ -126,4 +137,39 @@ void PageCommands::askPlace() {
 
 void PageCommands::restorePlace(const std::string& place) {
     send("htmledRestorePlace('" + EditorText::jsStringBody(place) + "');");
+}
+
+void PageCommands::edit(Edit command) {
+    if (command == Edit::Undo)
+        return send(std::string(EditorEditing::undoScript));
+    // A change the engine makes on its own is taken into CKEditor's history by a snapshot on
+    // either side, which also has CKEditor report it.
+    const bool changesDocument = command == Edit::Cut || command == Edit::Delete;
+    if (changesDocument)
+        send(std::string(EditorEditing::snapshotScript));
+    switch (command) {
+    case Edit::Cut:
+        sendEditing("Cut");
+        break;
+    case Edit::Copy:
+        sendEditing("Copy");
+        break;
+    case Edit::Paste:
+        sendEditing("Paste");
+        break;
+    case Edit::Delete:
+        sendEditing("Delete");
+        break;
+    case Edit::SelectAll:
+        sendEditing("SelectAll");
+        break;
+    case Edit::Undo:
+        break;
+    }
+    if (changesDocument)
+        send(std::string(EditorEditing::snapshotScript));
+}
+
+void PageCommands::askCanUndo(std::function<void(bool)> answer) {
+    engine_.ask(std::string(EditorEditing::canUndoExpression), std::move(answer));
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 class PageCommands {
@@ -41,21 +42,31 @@ public:
     /// Gives CKEditor's file-browser callback `number` (digits only) the chosen address.
     void answerBrowse(const std::string& number, const std::string& address);
 
+    /// Editing from outside the keyboard (the Edit menu).
+    enum class Edit { Undo, Cut, Copy, Paste, Delete, SelectAll };
+    void edit(Edit command);
+    /// Answers whether there is something to undo in the editor.
+    void askCanUndo(std::function<void(bool)> answer);
+
     /// Documents and commands still waiting to go into the page behind a document in pieces.
     size_t outgoingCount() const { return outgoing_.size(); }
 
 private:
     // Runs `script` now, or after the document still going in pieces.
     void send(std::string script);
+    // Runs the engine's editing command `name` now, or after the document going in pieces.
+    void sendEditing(std::string name);
     // Sends the next piece, and the commands waiting up to the piece after it.
     void sendSome();
 
     WebEngine& engine_;
     ChannelLimits limits_;
-    // What waits to go into the page: a document in pieces (load != 0) or a command's script.
+    // What waits to go into the page: a document in pieces (load != 0), a command's script,
+    // or the name of an engine editing command (editing).
     struct Outgoing {
         uint64_t load = 0;
         std::string text;
+        bool editing = false;
     };
     std::deque<Outgoing> outgoing_;
     size_t pieceOffset_ = 0; // bytes of the front document already sent

@@ -148,6 +148,33 @@ void Pellamvw::runScript(const std::string& script) {
                                         nullptr, nullptr, nullptr);
 }
 
+void Pellamvw::runEditingCommand(const std::string& name) {
+    webkit_web_view_execute_editing_command(nativeView(web_), name.c_str());
+}
+
+void Pellamvw::ask(const std::string& expression, std::function<void(bool)> answer) {
+    // The engine keeps its view until it has answered, so the answer always comes (a caller
+    // may be counting on it); it says false once this view has gone.
+    struct Asked {
+        std::weak_ptr<bool> alive;
+        std::function<void(bool)> answer;
+    };
+    webkit_web_view_evaluate_javascript(
+        nativeView(web_), expression.data(), static_cast<gssize>(expression.size()), nullptr,
+        nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Asked> asked(static_cast<Asked*>(data));
+            bool yes = false;
+            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(
+                    WEBKIT_WEB_VIEW(source), result, nullptr)) {
+                yes = jsc_value_to_boolean(value);
+                g_object_unref(value);
+            }
+            asked->answer(yes && !asked->alive.expired());
+        },
+        new Asked{alive_, std::move(answer)});
+}
+
 void Pellamvw::nextTurn(std::function<void()> call) {
     // At idle priority, below input, drawing and timers: between the pieces of a large document
     // or after a large report the program's thread is free for the user first. A call still

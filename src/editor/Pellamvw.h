@@ -63,6 +63,10 @@ public:
     void restorePlace(const std::string& place) { channel_.restorePlace(place); }
     /// Drops the answer to `number` should it still come.
     void forgetRequest(uint64_t number) { channel_.forgetRequest(number); }
+    /// Edits the document as the Edit menu asks, in order with everything else sent.
+    void edit(PageCommands::Edit command) { channel_.edit(command); }
+    /// Answers whether there is something to undo in the editor.
+    void askCanUndo(std::function<void(bool)> answer) { channel_.askCanUndo(std::move(answer)); }
 
     /// The web engine inside the view.
     wxWebView* webView() const { return web_; }
@@ -76,6 +80,8 @@ public:
 
 private:
     void runScript(const std::string& script) override;
+    void runEditingCommand(const std::string& name) override;
+    void ask(const std::string& expression, std::function<void(bool)> answer) override;
     void nextTurn(std::function<void()> call) override;
     void loadPage(const std::filesystem::path& file) override;
     bool userJustActed() override;

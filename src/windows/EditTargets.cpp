@@ -1,6 +1,5 @@
 #include "EditTargets.h"
 
-#include <EditorEditing.h>
 #include <Pellamvw.h>
 #include <functional>
 #include <gtk/gtk.h>
@@ -100,72 +99,50 @@ void askEngine(WebKitWebView* engine, const char* command, PendingAnswers* pendi
         question);
 }
 
-void askEditorUndo(WebKitWebView* engine, PendingAnswers* pending) {
-    const std::string_view script = EditorEditing::canUndoExpression;
-    webkit_web_view_evaluate_javascript(
-        engine, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* p = static_cast<PendingAnswers*>(data);
-            if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(
-                    WEBKIT_WEB_VIEW(source), result, nullptr)) {
-                p->abilities.undo = jsc_value_to_boolean(value);
-                g_object_unref(value);
-            }
-            p->one();
-        },
-        pending);
+using UndoQuestion = std::function<void(std::function<void(bool)>)>;
+
+// Asks the engine, without waiting, what it can do on the focused frame; whether there is
+// something to undo is asked of `askUndo` when there is one, else of the engine too.
+void askAbilities(WebKitWebView* engine, std::function<void(EditAbilities)> done,
+                  const UndoQuestion& askUndo) {
+    g_object_ref(engine);
+    auto* pending = new PendingAnswers;
+    pending->done = [engine, done = std::move(done)](EditAbilities a) {
+        g_object_unref(engine);
+        done(a);
+    };
+    pending->abilities.selectAll = true;
+    pending->outstanding = 4;
+    askEngine(engine, WEBKIT_EDITING_COMMAND_CUT, pending, &EditAbilities::cut);
+    askEngine(engine, WEBKIT_EDITING_COMMAND_COPY, pending, &EditAbilities::copy);
+    askEngine(engine, WEBKIT_EDITING_COMMAND_PASTE, pending, &EditAbilities::paste);
+    if (askUndo)
+        askUndo([pending](bool undo) {
+            pending->abilities.undo = undo;
+            pending->one();
+        });
+    else
+        askEngine(engine, WEBKIT_EDITING_COMMAND_UNDO, pending, &EditAbilities::undo);
 }
 
-void run(WebKitWebView* engine, std::string_view script) {
-    webkit_web_view_evaluate_javascript(engine, script.data(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-// A web view: the preview's page, or the editor's page with CKEditor (`editor`). Cut, copy,
-// paste, delete and select all are the engine's own editing commands on the focused frame,
-// which CKEditor hears like the keyboard's; undo in the editor is CKEditor's.
+// A web view showing a page (the preview): cut, copy, paste, delete and select all are the
+// engine's own editing commands on the focused frame.
 class WebViewTarget : public EditTarget {
 public:
-    WebViewTarget(wxWebView* view, bool editor) : view_(view), editor_(editor) {}
+    explicit WebViewTarget(wxWebView* view) : view_(view) {}
     const void* control() const override { return view_.get(); }
     void queryAbilities(std::function<void(EditAbilities)> done) override {
-        if (!view_) {
-            done({});
-            return;
-        }
-        WebKitWebView* engine = engineOf(view_.get());
-        g_object_ref(engine);
-        auto* pending = new PendingAnswers;
-        pending->done = [engine, done = std::move(done)](EditAbilities a) {
-            g_object_unref(engine);
-            done(a);
-        };
-        pending->abilities.selectAll = true;
-        pending->outstanding = 4;
-        askEngine(engine, WEBKIT_EDITING_COMMAND_CUT, pending, &EditAbilities::cut);
-        askEngine(engine, WEBKIT_EDITING_COMMAND_COPY, pending, &EditAbilities::copy);
-        askEngine(engine, WEBKIT_EDITING_COMMAND_PASTE, pending, &EditAbilities::paste);
-        if (editor_)
-            askEditorUndo(engine, pending);
-        else
-            askEngine(engine, WEBKIT_EDITING_COMMAND_UNDO, pending, &EditAbilities::undo);
+        if (!view_)
+            return done({});
+        askAbilities(engineOf(view_.get()), std::move(done), {});
     }
     void perform(EditCommand command) override {
         if (!view_)
             return;
         WebKitWebView* engine = engineOf(view_.get());
-        // The engine runs commands and scripts in the order they are sent.
-        const bool changesDocument =
-            editor_ && (command == EditCommand::Cut || command == EditCommand::Delete);
-        if (changesDocument)
-            run(engine, EditorEditing::snapshotScript);
         switch (command) {
         case EditCommand::Undo:
-            if (editor_) {
-                run(engine, EditorEditing::undoScript);
-            } else {
-                webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_UNDO);
-            }
+            webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_UNDO);
             break;
         case EditCommand::Cut:
             webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_CUT);
@@ -183,13 +160,53 @@ public:
             webkit_web_view_execute_editing_command(engine, WEBKIT_EDITING_COMMAND_SELECT_ALL);
             break;
         }
-        if (changesDocument)
-            run(engine, EditorEditing::snapshotScript);
     }
 
 private:
     wxWeakRef<wxWebView> view_;
-    bool editor_;
+};
+
+// The editor's view: everything goes through its channel, so an edit runs after whatever the
+// program sent the page before it (a document still going in in pieces, say). Undo is
+// CKEditor's own.
+class EditorTarget : public EditTarget {
+public:
+    explicit EditorTarget(Pellamvw* editor) : editor_(editor) {}
+    const void* control() const override { return editor_ ? editor_->webView() : nullptr; }
+    void queryAbilities(std::function<void(EditAbilities)> done) override {
+        if (!editor_)
+            return done({});
+        askAbilities(engineOf(editor_->webView()), std::move(done),
+                     [editor = editor_.get()](std::function<void(bool)> answer) {
+                         editor->askCanUndo(std::move(answer));
+                     });
+    }
+    void perform(EditCommand command) override {
+        if (!editor_)
+            return;
+        editor_->edit(pageEdit(command));
+    }
+
+private:
+    static PageCommands::Edit pageEdit(EditCommand command) {
+        switch (command) {
+        case EditCommand::Undo:
+            return PageCommands::Edit::Undo;
+        case EditCommand::Cut:
+            return PageCommands::Edit::Cut;
+        case EditCommand::Copy:
+            return PageCommands::Edit::Copy;
+        case EditCommand::Paste:
+            return PageCommands::Edit::Paste;
+        case EditCommand::Delete:
+            return PageCommands::Edit::Delete;
+        case EditCommand::SelectAll:
+            break;
+        }
+        return PageCommands::Edit::SelectAll;
+    }
+
+    wxWeakRef<Pellamvw> editor_;
 };
 
 // The deepest wx control whose native widget holds `focus`.
@@ -221,7 +238,10 @@ std::shared_ptr<EditTarget> focusedEditTarget(wxWindow* window) {
         return nullptr;
     if (auto* text = dynamic_cast<wxTextCtrl*>(control))
         return std::make_shared<TextFieldTarget>(text);
-    if (auto* view = dynamic_cast<wxWebView*>(control))
-        return std::make_shared<WebViewTarget>(view, dynamic_cast<Pellamvw*>(view->GetParent()));
+    if (auto* view = dynamic_cast<wxWebView*>(control)) {
+        if (auto* editor = dynamic_cast<Pellamvw*>(view->GetParent()))
+            return std::make_shared<EditorTarget>(editor);
+        return std::make_shared<WebViewTarget>(view);
+    }
     return nullptr;
 }

@@ -27,6 +27,13 @@ public:
     std::vector<std::string> scripts;
     std::vector<fs::path> loaded;
     void runScript(const std::string& script) override { scripts.push_back(script); }
+    void runEditingCommand(const std::string& name) override {
+        scripts.push_back("editing:" + name);
+    }
+    void ask(const std::string& expression, std::function<void(bool)> answer) override {
+        scripts.push_back("ask:" + expression);
+        answer(false);
+    }
     void loadPage(const fs::path& file) override { loaded.push_back(file); }
     /// Calls for a later turn wait here until the test runs them (runTurns).
     std::vector<std::function<void()>> turns;

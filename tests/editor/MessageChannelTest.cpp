@@ -4,6 +4,7 @@
 #include "MessageChannel.h"
 
 #include "DebugLog.h"
+#include "EditorEditing.h"
 #include "EditorRig.h"
 
 #include <functional>
@@ -172,8 +173,10 @@ TEST(MessageChannel, aLargeDocumentGoesInPiecesOnePerTurnAndLaterCommandsWaitBeh
     rig.channel.insertText("later");
     rig.channel.loadHTML("<i>s</i>", false);
     const uint64_t request = rig.channel.requestDocument();
+    // The Edit menu's cut too: the engine's own command waits like a script.
+    rig.channel.edit(PageCommands::Edit::Cut);
     EXPECT_EQ(rig.engine.scripts.size(), 1u);
-    EXPECT_EQ(rig.channel.outgoingCount(), 4u);
+    EXPECT_EQ(rig.channel.outgoingCount(), 7u);
 
     const int turns = rig.engine.runTurns();
     std::string joined;
@@ -201,15 +204,46 @@ TEST(MessageChannel, aLargeDocumentGoesInPiecesOnePerTurnAndLaterCommandsWaitBeh
     EXPECT_EQ(turns, static_cast<int>(pieces) - 1);
     const std::vector<std::string> after(rig.engine.scripts.begin() + static_cast<long>(pieces),
                                          rig.engine.scripts.end());
+    const std::string snapshot(EditorEditing::snapshotScript);
     EXPECT_EQ(after, (std::vector<std::string>{"myCKE.insertText('later');",
                                                "htmledSetData('<i>s<\\/i>');",
-                                               "htmledReport(" + std::to_string(request) + ");"}));
+                                               "htmledReport(" + std::to_string(request) + ");",
+                                               snapshot, "editing:Cut", snapshot}));
     EXPECT_EQ(rig.channel.outgoingCount(), 0u);
 
     // With nothing on its way, a command goes at once again.
     rig.channel.scrollTop();
     EXPECT_EQ(rig.engine.scripts.back(), "myCKEscrollTop();");
     EXPECT_TRUE(rig.engine.turns.empty());
+}
+
+// What the Edit menu does to the editor: the engine's own commands, with CKEditor's history
+// taking a change the engine makes on its own as one step; undo is CKEditor's.
+TEST(MessageChannel, theEditMenusCommandsGoThroughTheChannel) {
+    using Edit = PageCommands::Edit;
+    const std::string snapshot(EditorEditing::snapshotScript);
+    const struct {
+        Edit command;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {Edit::Undo, {std::string(EditorEditing::undoScript)}},
+        {Edit::Cut, {snapshot, "editing:Cut", snapshot}},
+        {Edit::Delete, {snapshot, "editing:Delete", snapshot}},
+        {Edit::Copy, {"editing:Copy"}},
+        {Edit::Paste, {"editing:Paste"}},
+        {Edit::SelectAll, {"editing:SelectAll"}},
+    };
+    for (const auto& c : cases) {
+        ChannelRig rig;
+        rig.channel.edit(c.command);
+        EXPECT_EQ(rig.engine.scripts, c.sent);
+    }
+    ChannelRig rig;
+    bool answered = false;
+    rig.channel.askCanUndo([&](bool) { answered = true; });
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(rig.engine.scripts,
+              (std::vector<std::string>{"ask:" + std::string(EditorEditing::canUndoExpression)}));
 }
 
 TEST(MessageChannel, loadHTMLScrollsToTheEndOnTheNextReadyOnlyWhenAsked) {
