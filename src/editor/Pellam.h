@@ -11,6 +11,7 @@
 // The owning window owns the Pellam; the Pellam owns both child views.
 
 #include "DocumentRequests.h"
+#include "Listeners.h"
 
 #include <chrono>
 #include <cstdint>
@@ -84,14 +85,16 @@ public:
     /// How long a new editor page may take to come up before the user is told.
     static constexpr std::chrono::milliseconds pageReadyLimit{30'000};
 
-    std::function<void(const std::string&)> ckDataChanged;
+    /// The document changed (the page's report); every listener hears it.
+    Listeners<const std::string&> ckDataChanged;
     std::function<void(const std::string&)> ckError;
     /// A failure that keeps the editor from working, in the user's words, with what to do
     /// about it; ckError has had the technical message first. Among them: CKEditor missing, the
     /// page not written, a document over the limit, a failed print, and a page that has not
     /// come up within pageReadyLimit.
     std::function<void(const std::string&)> ckUserError;
-    std::function<void(const std::string&)> ckReady;
+    /// A page's CKEditor is up, with its version; every listener hears it.
+    Listeners<const std::string&> ckReady;
     std::function<void()> ckResized;
     std::function<void()> Open;
 

@@ -11,14 +11,10 @@ namespace StartupDocument {
 void openWhenReady(Window_Main& window, std::vector<std::string> files) {
     if (files.empty())
         return;
-    // Hooked in beside the window's own ready handling; it acts on the first report only, so
-    // a later reload (an appearance change) does not open the file again.
+    // Heard after the window's own ready handling; it acts on the first report only, so a
+    // later reload (an appearance change) does not open the file again.
     auto pending = std::make_shared<bool>(true);
-    auto previous = window.Pellam1->ckReady;
-    window.Pellam1->ckReady = [&window, previous, pending,
-                               files = std::move(files)](const std::string& version) {
-        if (previous)
-            previous(version);
+    window.Pellam1->ckReady.add([&window, pending, files = std::move(files)](const std::string&) {
         if (!*pending)
             return;
         *pending = false;
@@ -35,7 +31,7 @@ void openWhenReady(Window_Main& window, std::vector<std::string> files) {
                     window.services().showMessage(CommandLine::tooManyFilesMessage(files));
             });
         });
-    };
+    });
 }
 
 } // namespace StartupDocument
