@@ -1,5 +1,24 @@
 #include "DocumentState.h"
 
+#include <glib.h>
+
+DocumentState::Fingerprint DocumentState::fingerprintOf(const std::string& document) {
+    Fingerprint print;
+    print.size = document.size();
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+    g_checksum_update(checksum, reinterpret_cast<const guchar*>(document.data()),
+                      static_cast<gssize>(document.size()));
+    gsize length = print.digest.size();
+    g_checksum_get_digest(checksum, print.digest.data(), &length);
+    g_checksum_free(checksum);
+    return print;
+}
+
+bool DocumentState::differsFromBaseline(const std::string& document) const {
+    // Most edits change the length, and then there is nothing to digest.
+    return document.size() != baseline_.size || !(fingerprintOf(document) == baseline_);
+}
+
 void DocumentState::loading() {
     awaitingBaseline_ = true;
     unsaved_ = false;
@@ -15,19 +34,19 @@ void DocumentState::reported(const std::string& document) {
     latest_ = document;
     if (awaitingBaseline_) {
         awaitingBaseline_ = false;
-        baseline_ = document;
+        baseline_ = fingerprintOf(document);
+        latestDiffers_ = false;
+        return;
     }
+    latestDiffers_ = differsFromBaseline(document);
 }
 
 void DocumentState::markClean(const std::string& document) {
-    baseline_ = document;
+    baseline_ = fingerprintOf(document);
+    latestDiffers_ = differsFromBaseline(latest_);
     unsaved_ = false;
 }
 
-bool DocumentState::modified() const {
-    return differs(latest_);
-}
-
 bool DocumentState::differs(const std::string& document) const {
-    return unsaved_ || document != baseline_;
+    return unsaved_ || differsFromBaseline(document);
 }

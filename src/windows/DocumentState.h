@@ -4,7 +4,12 @@
 // editor's first report after a load: the baseline. Later reports are the user's edits; the
 // document is modified while the latest one differs from the baseline. A save makes the saved
 // text the baseline.
+//
+// The baseline is kept as a fingerprint (length and SHA-256), not as a second copy of a
+// document that may run to tens of megabytes; each report is compared once, as it comes.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 class DocumentState {
@@ -22,15 +27,24 @@ public:
     /// The user saved `document`, or gave up the changes in it: it is the new baseline.
     void markClean(const std::string& document);
 
-    bool modified() const;
+    bool modified() const { return unsaved_ || latestDiffers_; }
     /// Whether `document` differs from what was last opened or saved.
     bool differs(const std::string& document) const;
     /// The document as the editor last reported it.
     const std::string& latest() const { return latest_; }
 
 private:
-    std::string baseline_;
+    struct Fingerprint {
+        size_t size = 0;
+        std::array<uint8_t, 32> digest{};
+        bool operator==(const Fingerprint&) const = default;
+    };
+    static Fingerprint fingerprintOf(const std::string& document);
+    bool differsFromBaseline(const std::string& document) const;
+
+    Fingerprint baseline_ = fingerprintOf({});
     std::string latest_;
+    bool latestDiffers_ = false;
     bool awaitingBaseline_ = false;
     bool unsaved_ = false;
 };
