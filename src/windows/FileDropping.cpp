@@ -18,7 +18,7 @@ namespace {
 void carryOut(Window_Main& window, const DroppedFiles::Plan& plan) {
     switch (plan.action) {
     case DroppedFiles::Action::Open:
-        window.commands_.openFile(plan.files.front());
+        window.commands().openFile(plan.files.front());
         break;
     case DroppedFiles::Action::InsertPictures:
         for (const auto& picture : plan.files)

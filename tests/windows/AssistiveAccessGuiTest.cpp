@@ -256,7 +256,7 @@ TEST_F(AssistiveAccessTest, theToolbarIsNamedDescribedAndSaysWhichViewIsShown) {
         EXPECT_EQ(b->actions, "click");
     }
     // The editing area is named after the document, not after the page that holds CKEditor.
-    const Node* editor = named(tree, window->ck_filename);
+    const Node* editor = named(tree, window->commands().ck_filename);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->description, "The document, for editing");
 }
@@ -389,10 +389,10 @@ TEST_F(AssistiveAccessTest, anOpenedFileReachesTheDesktopsRecentList) {
     std::ofstream(file) << "<p>recent</p>";
 
     // The recording services leave the recent list to the real ones.
-    window->commands_.openFile(file);
+    window->commands().openFile(file);
     EXPECT_TRUE(waitUntil([&] { return readAll(list).find(uriOf(file)) != std::string::npos; }))
         << readAll(list);
-    EXPECT_EQ(window->ck_filename, "recent page.html");
+    EXPECT_EQ(window->commands().ck_filename, "recent page.html");
     // The editor is named after the new document at once.
     AtkObject* editor = gtk_widget_get_accessible(engine());
     EXPECT_STREQ(atk_object_get_name(editor), "recent page.html");
@@ -467,7 +467,7 @@ TEST_F(AssistiveAccessTest, filesDraggedFromAnotherProgramOpenOrGoInAsPictures) 
 
     // A page dropped on the editor opens as Open, From File would: no address typed in.
     ASSERT_TRUE(dragInto(window->Pellam1->Pellamvw1->webView(), {uriOf(dir / "dropped.html")}));
-    ASSERT_TRUE(waitUntil([] { return window->ck_filename == "dropped.html"; }));
+    ASSERT_TRUE(waitUntil([] { return window->commands().ck_filename == "dropped.html"; }));
     ASSERT_TRUE(waitUntil([] {
         return window->Pellam1->rawHTML.find("Dropped on the editor") != std::string::npos;
     }));
@@ -479,11 +479,11 @@ TEST_F(AssistiveAccessTest, filesDraggedFromAnotherProgramOpenOrGoInAsPictures) 
         return window->Pellam1->rawHTML.find("src=\"file://") != std::string::npos;
     })) << window->Pellam1->rawHTML;
     EXPECT_NE(window->Pellam1->rawHTML.find("<img"), std::string::npos);
-    EXPECT_EQ(window->ck_filename, "dropped.html");
+    EXPECT_EQ(window->commands().ck_filename, "dropped.html");
 
     // On the toolbar, a page opens too (the unsaved picture is let go of as the user says).
     ASSERT_TRUE(dragInto(window->tsButton_Open, {uriOf(dir / "onto toolbar.html")}));
-    ASSERT_TRUE(waitUntil([] { return window->ck_filename == "onto toolbar.html"; }));
+    ASSERT_TRUE(waitUntil([] { return window->commands().ck_filename == "onto toolbar.html"; }));
     for (GSubprocess* source : sources) {
         g_subprocess_force_exit(source);
         g_object_unref(source);

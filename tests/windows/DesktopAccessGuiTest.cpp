@@ -164,7 +164,7 @@ TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsNa
     // Still there once the editor has settled: the first page did not replace it.
     ASSERT_TRUE(waitUntil(
         [] { return contains(window->Pellam1->rawHTML, "<p>Started with the notes</p>"); }));
-    EXPECT_EQ(window->ck_filename, "notes.html");
+    EXPECT_EQ(window->commands().ck_filename, "notes.html");
 
     ASSERT_TRUE(focusInsideEditor());
     pressControl('S');
@@ -257,7 +257,7 @@ TEST_F(DesktopAccessTest, eachShortcutIsNamedInItsButtonsTooltip) {
 
 // A file that cannot be read, and more than one file: each said, and nothing opened.
 TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened) {
-    const std::string before = window->ck_filename;
+    const std::string before = window->commands().ck_filename;
     std::ofstream(dir / "other.html") << "<p>Not wanted</p>";
     const std::string missing = (dir / "missing.html").string();
     const std::string other = (dir / "other.html").string();
@@ -272,7 +272,7 @@ TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened
     EXPECT_EQ(services->messages[1], "HTML Editor opens one file at a time and was given 2:\n" +
                                          other + "\n" + other +
                                          "\nOpen one of them with Open, From File.");
-    EXPECT_EQ(window->ck_filename, before);
+    EXPECT_EQ(window->commands().ck_filename, before);
     EXPECT_FALSE(contains(window->Pellam1->rawHTML, "Not wanted"));
 }
 

@@ -155,7 +155,7 @@ TEST_F(EditMenuTest, theItemsActOnTheEditorThatHadTheFocus) {
 TEST_F(EditMenuTest, inThePreviewOnlySelectAllAndCopyOfASelectionWork) {
     window->Pellam1->loadData("<p>previewed text</p>", false);
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "previewed text"); }));
-    window->commands_.tsButton_Preview_Action();
+    window->commands().tsButton_Preview_Action();
     window->tsButton_Preview->Pressed(true);
     wxWebView* preview = window->HTMLViewer1;
     ASSERT_TRUE(waitUntil(
@@ -172,7 +172,7 @@ TEST_F(EditMenuTest, inThePreviewOnlySelectAllAndCopyOfASelectionWork) {
     clickItem(wxID_COPY);
     EXPECT_TRUE(waitUntil([] { return clipboardText() == "previewed text"; }));
 
-    window->commands_.tsButton_Editor_Action();
+    window->commands().tsButton_Editor_Action();
     window->tsButton_Editor->Pressed(true);
 }
 
@@ -180,11 +180,11 @@ TEST_F(EditMenuTest, inThePreviewOnlySelectAllAndCopyOfASelectionWork) {
 // to act on.
 TEST_F(EditMenuTest, aHiddenViewGetsNothing) {
     clickInto(editorView());
-    window->commands_.tsButton_Preview_Action();
+    window->commands().tsButton_Preview_Action();
     window->tsButton_Preview->Pressed(true);
     openEditMenu({false, false, false, false, false, false});
     closeMenu();
-    window->commands_.tsButton_Editor_Action();
+    window->commands().tsButton_Editor_Action();
     window->tsButton_Editor->Pressed(true);
 }
 
@@ -193,11 +193,11 @@ TEST_F(EditMenuTest, aHiddenViewGetsNothing) {
 TEST_F(EditMenuTest, theShortcutsWorkWhateverTheItemsLastShowed) {
     window->Pellam1->loadData("<p>by keyboard</p>", false);
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "by keyboard"); }));
-    window->commands_.tsButton_Preview_Action();
+    window->commands().tsButton_Preview_Action();
     window->tsButton_Preview->Pressed(true);
     openEditMenu({false, false, false, false, false, false});
     closeMenu();
-    window->commands_.tsButton_Editor_Action();
+    window->commands().tsButton_Editor_Action();
     window->tsButton_Editor->Pressed(true);
 
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "before", -1);

@@ -165,7 +165,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    MainCommands& commands() { return window->commands_; }
+    MainCommands& commands() { return window->commands(); }
     const std::string& raw() { return window->Pellam1->rawHTML; }
 
     // Puts a document in the editor and waits for the editor to report it back.
@@ -191,7 +191,7 @@ protected:
         const size_t messages = services->messages.size();
         commands().tsButton_Open_Action();
         waitUntil([&] {
-            return window->ck_filename == file.filename().string() ||
+            return window->commands().ck_filename == file.filename().string() ||
                    services->messages.size() > messages;
         });
     }
@@ -219,11 +219,11 @@ protected:
 };
 
 TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
     writeBytes(dir / "notes.html",
                "\xEF\xBB\xBF<p>Opened from a file \xE6\xBC\xA2\xE5\xAD\x97</p>");
     openFile(dir / "notes.html");
-    EXPECT_EQ(window->ck_filename, "notes.html");
+    EXPECT_EQ(window->commands().ck_filename, "notes.html");
     EXPECT_EQ(services->menus.at(0).items,
               (std::vector<std::string>{"From File", "From Clipboard"}));
     ASSERT_TRUE(
@@ -233,7 +233,7 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
     saveToFile();
     EXPECT_EQ(services->proposedNames, std::vector<std::string>{(dir / "notes.html").string()});
     EXPECT_TRUE(services->messages.empty());
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
@@ -246,10 +246,10 @@ TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
     writeBytes(dir / "wide.html", bytes);
     openFile(dir / "wide.html");
     EXPECT_TRUE(services->messages.empty());
-    EXPECT_EQ(window->ck_filename, "wide.html");
+    EXPECT_EQ(window->commands().ck_filename, "wide.html");
     EXPECT_TRUE(
         waitUntil([&] { return contains(raw(), "Sixteen bits \xE6\xBC\xA2\xE5\xAD\x97"); }));
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 // Content that is not text and a file the system cannot open get different messages, so the
@@ -281,7 +281,7 @@ TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
         reported->clear();
         openFile(dir / c.name);
         EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(window->ck_filename, "index.html");
+        EXPECT_EQ(window->commands().ck_filename, "index.html");
         expectNoDocumentWith("binary");
     }
 }
@@ -318,7 +318,7 @@ TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
                   std::vector<std::string>{"\u201C" + std::string(c.name) +
                                            "\u201D was written in " + c.encoding +
                                            ". It will be saved as UTF-8."});
-        EXPECT_EQ(window->ck_filename, c.name);
+        EXPECT_EQ(window->commands().ck_filename, c.name);
         ASSERT_TRUE(waitUntil([&] { return contains(raw(), c.shown); })) << raw();
         saveTo(dir / ("saved-" + std::string(c.name)));
         const std::string saved = readBytes(dir / ("saved-" + std::string(c.name)));
@@ -329,7 +329,7 @@ TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
             EXPECT_FALSE(contains(saved, old)) << saved;
     }
     EXPECT_EQ(services->messages.size(), 1u); // saving said nothing more
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 // CKEditor keeps a DOCTYPE and an XML declaration from an earlier document when the next one
@@ -369,7 +369,7 @@ TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPagePar
         for (const char* old : {"<!DOCTYPE", "<?xml", "lang=\"fr\"", "Old title", "class=\"old\""})
             EXPECT_FALSE(contains(raw(), old)) << raw();
     }
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
@@ -377,12 +377,12 @@ TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
     writeBytes(dir / "empty.html", "");
     reported->clear();
     openFile(dir / "empty.html");
-    EXPECT_EQ(window->ck_filename, "empty.html");
+    EXPECT_EQ(window->commands().ck_filename, "empty.html");
     EXPECT_TRUE(services->messages.empty());
     ASSERT_TRUE(waitUntil([&] { return !reported->empty(); }));
     EXPECT_FALSE(contains(raw(), "Replaced document"));
     EXPECT_TRUE(contains(raw(), "<body></body>")) << raw();
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
@@ -390,7 +390,7 @@ TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
     services->openAnswer = std::nullopt;
     commands().tsButton_Open_Action();
     EXPECT_EQ(services->openDialogs, 1);
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
     EXPECT_TRUE(services->messages.empty());
 }
 
@@ -461,7 +461,7 @@ TEST_F(MainCommandsTest, saveDuringALargeLoadWritesTheNewDocument) {
     commands().tsButton_Open_Action();
     // The load has begun (the window takes the file's name just before it) and is still on
     // its way: CKEditor takes seconds over a document this size.
-    ASSERT_TRUE(waitUntil([&] { return window->ck_filename == "large.html"; }));
+    ASSERT_TRUE(waitUntil([&] { return window->commands().ck_filename == "large.html"; }));
     saveTo(file);
     const std::string saved = readBytes(file);
     EXPECT_TRUE(contains(saved, "large-document"));
@@ -483,13 +483,13 @@ TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard
 }
 
 TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
-    window->ck_filename = "kept-name.html";
+    window->commands().ck_filename = "kept-name.html";
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, "<p>From the clipboard \xE6\xBC\xA2</p>", -1);
     services->menuAnswers = {"From Clipboard"};
     commands().tsButton_Open_Action();
     EXPECT_TRUE(waitUntil([&] { return contains(raw(), "From the clipboard \xE6\xBC\xA2"); }));
-    EXPECT_EQ(window->ck_filename, "kept-name.html");
+    EXPECT_EQ(window->commands().ck_filename, "kept-name.html");
 
     // No text on the clipboard: nothing happens.
     gtk_clipboard_clear(clipboard);
@@ -498,14 +498,14 @@ TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
     services->menuAnswers = {"From Clipboard"};
     commands().tsButton_Open_Action();
     expectNoDocumentWith("From the clipboard");
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, clearHandsTheEditorASingleSpace) {
     showInEditor("<p>Soon cleared</p>", "Soon cleared");
     commands().tsButton_Clear_Action();
     EXPECT_TRUE(waitUntil([&] { return !contains(raw(), "Soon cleared"); }));
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
 }
 
 TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {

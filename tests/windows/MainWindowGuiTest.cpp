@@ -106,7 +106,7 @@ protected:
 TEST_F(MainWindowTest, startsWithTheEditorReadyInTheDesktopsSkin) {
     EXPECT_EQ(window->GetTitle(), "HTML Editor");
     EXPECT_EQ(window->GetClientSize(), wxSize(1024, 768));
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
     EXPECT_EQ(window->Pellam1->ckVersion().rfind(ckeditorVersion, 0), 0u);
     EXPECT_FALSE(window->Pellam1->ckIsReadOnly);
     EXPECT_TRUE(window->Pellam1->ckAllowSource);
@@ -436,7 +436,7 @@ TEST_F(MainWindowTest, closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow)
     EXPECT_EQ(Window_Main::existing(), window);
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->GetMenuBar(), MainMenuBar::instance());
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
     log->clear();
     EXPECT_TRUE(waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
 }

@@ -176,7 +176,7 @@ TEST_F(UncoveredRepaint, theEditorShowsWhatTheAboutWindowCoveredOnceItCloses) {
 }
 
 TEST_F(UncoveredRepaint, thePreviewShowsWhatAMenuOrTheAboutWindowCoveredOnceTheyClose) {
-    window->commands_.tsButton_Preview_Action();
+    window->commands().tsButton_Preview_Action();
     ASSERT_TRUE(waitUntil([] {
         return !window->HTMLViewer1->IsBusy() &&
                window->HTMLViewer1->GetPageSource().Contains("Line 11");
@@ -184,7 +184,7 @@ TEST_F(UncoveredRepaint, thePreviewShowsWhatAMenuOrTheAboutWindowCoveredOnceThey
     expectRepaintedAfter("preview-menu", &openAndLeaveHelpMenu);
     expectRepaintedAfter("preview-about", &showAndCloseAbout);
     window->tsButton_Editor->Pressed(true);
-    window->commands_.tsButton_Editor_Action();
+    window->commands().tsButton_Editor_Action();
 }
 
 } // namespace
