@@ -1221,6 +1221,8 @@ TEST(CommandTableTest, everyKeyOfTheWindowDoesWhatItsButtonOrMenuItemDoes) {
         {"Ctrl+Shift+S", {{Save, "To Clipboard"}}},
         {"Ctrl+1", {{Editor}}, true},
         {"Ctrl+2", {{Preview}}},
+        // As on its latched button, a view shown already is not brought up (nor refreshed).
+        {"Ctrl+2", {}, true},
         // From the editor the key brings up the preview its button needs first.
         {"Ctrl+P", {{Preview}, {Print}}},
         {"Ctrl+P", {{Print}}, true},
@@ -1236,7 +1238,7 @@ TEST(CommandTableTest, everyKeyOfTheWindowDoesWhatItsButtonOrMenuItemDoes) {
             rig->forget();
         }
         byKey.services.menuAnswers = {"About"};
-        EXPECT_TRUE(CommandTable::runFromKey(forKey(c.key), byKey.commands));
+        EXPECT_EQ(CommandTable::runFromKey(forKey(c.key), byKey.commands), !c.clicks.empty());
         for (const Click& click : c.clicks) {
             byButton.services.menuAnswers = {click.item};
             EXPECT_TRUE(CommandTable::run(CommandTable::get(click.button), byButton.commands));
