@@ -1346,3 +1346,15 @@ TEST(CommandTableTest, theButtonsSayWhatTheyDoAndWhichKeysReachThem) {
     for (const auto& [id, tooltip] : tooltips)
         EXPECT_EQ(CommandTable::tooltip(CommandTable::get(id)), tooltip);
 }
+
+// A key added to the table without a word in the user guide would be a key nobody finds.
+TEST(CommandTableTest, theUserGuideNamesEveryKeyTheWindowAnswers) {
+    const std::string guide = readBytes(USER_GUIDE);
+    ASSERT_FALSE(guide.empty());
+    for (const Command& command : CommandTable::all()) {
+        if (command.keyHandler != KeyHandler::Window)
+            continue;
+        for (std::string_view key : command.keys)
+            EXPECT_NE(guide.find("<kbd>" + std::string(key) + "</kbd>"), std::string::npos) << key;
+    }
+}
