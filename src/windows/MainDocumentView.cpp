@@ -58,9 +58,8 @@ DocumentView::ScreenPoint MainDocumentView::menuPosition(CommandId button) {
     return {bottomLeft.x, bottomLeft.y};
 }
 
-void MainDocumentView::nameDocument(const std::string&) {
-    // The window reads the name from the commands.
-    window_.nameDocumentViews();
+void MainDocumentView::nameDocument(const std::string& name) {
+    window_.nameDocumentViews(name);
 }
 
 std::string MainDocumentView::editorVersion() {

@@ -284,7 +284,7 @@ void Window_Main::createControls() {
         atk_object_set_name(strip, "Toolbar");
         atk_object_set_description(strip, "F6 to reach it, Left and Right between the buttons");
     }
-    nameDocumentViews();
+    nameDocumentViews(commands_.ck_filename);
 
     Canvas_footer = new Canvas(this, wxPoint(0, footerTop),
                                wxSize(footerDesignSize.width, footerDesignSize.height));
@@ -468,7 +468,7 @@ void Window_Main::setServices(std::unique_ptr<WxWindowServices> services) {
     commands_.setServices(*services_);
 }
 
-void Window_Main::nameDocumentViews() {
+void Window_Main::nameDocumentViews(const std::string& file) {
     const auto name = [](wxWebView* view, const std::string& text, const char* description) {
         if (!view || !view->GetNativeBackend())
             return;
@@ -478,7 +478,6 @@ void Window_Main::nameDocumentViews() {
         atk_object_set_name(object, text.c_str());
         atk_object_set_description(object, description);
     };
-    const std::string& file = commands_.ck_filename;
     name(Pellam1->Pellamvw1->webView(), file, "The document, for editing");
     // And the editing area inside the page, which a screen reader announces when it has the
     // focus; the page's own title is left alone.
@@ -559,7 +558,7 @@ void Window_Main::ensurePreviewView() {
     HTMLViewer1->SetName("HTMLViewer1");
     FileDropping::watchEngine(*this, *HTMLViewer1, false);
     PagePanel1->AddPage(HTMLViewer1, "");
-    nameDocumentViews();
+    nameDocumentViews(commands_.ck_filename);
 }
 
 void Window_Main::Pellam1_ckDataChanged(const std::string& html) {

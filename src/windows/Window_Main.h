@@ -85,7 +85,7 @@ private:
     void ensurePreviewView();
     /// Names the editor and preview views for assistive technologies after the document's
     /// file, leaving the page's own title alone.
-    void nameDocumentViews();
+    void nameDocumentViews(const std::string& file);
     /// Repaints the strips, the buttons and the label, after an appearance change.
     void repaintAppearance();
     /// Rebuilds the editor in the skin of the current appearance around the document its page
