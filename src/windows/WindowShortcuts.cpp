@@ -56,10 +56,11 @@ tsButton* focusedButton(Window_Main& window) {
 
 // The page the strip's view buttons say is shown.
 void focusShownPage(Window_Main& window) {
-    if (window.tsButton_Preview->Pressed() && window.HTMLViewer1->GetNativeBackend())
-        focusPage(window.HTMLViewer1);
+    if (window.controls().tsButton_Preview->Pressed() &&
+        window.controls().HTMLViewer1->GetNativeBackend())
+        focusPage(window.controls().HTMLViewer1);
     else
-        focusPage(window.Pellam1->Pellamvw1->webView());
+        focusPage(window.controls().Pellam1->Pellamvw1->webView());
 }
 
 void toggleToolbarFocus(Window_Main& window) {
@@ -68,8 +69,9 @@ void toggleToolbarFocus(Window_Main& window) {
         return;
     }
     // The current view's button first, as a tab list is entered at its current tab.
-    tsButton* start =
-        window.tsButton_Preview->Pressed() ? window.tsButton_Preview : window.tsButton_Editor;
+    tsButton* start = window.controls().tsButton_Preview->Pressed()
+                          ? window.controls().tsButton_Preview
+                          : window.controls().tsButton_Editor;
     if (!start->IsEnabled())
         start = stepFrom(window, start, INT_MIN);
     start->takeKeyboardFocus();
@@ -118,14 +120,17 @@ void run(Window_Main& window, const Command& command) {
     window.runCommandFromKey(command);
     // The page of the view the key brought up takes the keys.
     if (const auto view = command.shows ? command.shows : command.worksIn)
-        focusPage(*view == DocumentView::View::Preview ? window.HTMLViewer1
-                                                       : window.Pellam1->Pellamvw1->webView());
+        focusPage(*view == DocumentView::View::Preview
+                      ? window.controls().HTMLViewer1
+                      : window.controls().Pellam1->Pellamvw1->webView());
 }
 
 std::vector<tsButton*> toolbarOrder(Window_Main& window) {
     std::vector<tsButton*> buttons = {
-        window.tsButton_Editor, window.tsButton_Preview, window.tsButton_Open, window.tsButton_Save,
-        window.tsButton_Print,  window.tsButton_Clear,   window.tsButton_Help};
+        window.controls().tsButton_Editor, window.controls().tsButton_Preview,
+        window.controls().tsButton_Open,   window.controls().tsButton_Save,
+        window.controls().tsButton_Print,  window.controls().tsButton_Clear,
+        window.controls().tsButton_Help};
     std::stable_sort(buttons.begin(), buttons.end(), [](tsButton* a, tsButton* b) {
         return a->GetPosition().x < b->GetPosition().x;
     });
@@ -220,7 +225,8 @@ void attach(Window_Main& window) {
     });
     g_signal_connect(GTK_WINDOW(window.GetHandle()), "set-focus", G_CALLBACK(onFocusWidget),
                      &window);
-    onFocusWidget(nullptr, GTK_WIDGET(window.Pellam1->Pellamvw1->webView()->GetNativeBackend()),
+    onFocusWidget(nullptr,
+                  GTK_WIDGET(window.controls().Pellam1->Pellamvw1->webView()->GetNativeBackend()),
                   &window);
 }
 

@@ -65,7 +65,7 @@ AnchorRect rectOf(const wxWindow* w) {
 // its caption, picture, tooltip, menu and action are its command's. The defaults are those of
 // the five command buttons at the right.
 struct ToolbarButtonDesign {
-    tsButton* Window_Main::*member;
+    tsButton* MainWindowControls::*member;
     const char* name;
     CommandId command;
     int left;
@@ -82,11 +82,11 @@ using Border = ButtonModel::Border;
 // side lines and larger captions, and the command buttons that keep their distance from the
 // right edge.
 const ToolbarButtonDesign toolbarButtons[] = {
-    {.member = &Window_Main::tsButton_Open,
+    {.member = &MainWindowControls::tsButton_Open,
      .name = "tsButton_Open",
      .command = CommandId::Open,
      .left = 599},
-    {.member = &Window_Main::tsButton_Editor,
+    {.member = &MainWindowControls::tsButton_Editor,
      .name = "tsButton_Editor",
      .command = CommandId::Editor,
      .left = 1,
@@ -95,7 +95,7 @@ const ToolbarButtonDesign toolbarButtons[] = {
      .borderStyle = Border::SideLines,
      .textSize = 16,
      .captionDeltaX = 28},
-    {.member = &Window_Main::tsButton_Preview,
+    {.member = &MainWindowControls::tsButton_Preview,
      .name = "tsButton_Preview",
      .command = CommandId::Preview,
      .left = 130,
@@ -104,19 +104,19 @@ const ToolbarButtonDesign toolbarButtons[] = {
      .borderStyle = Border::SideLines,
      .textSize = 16,
      .captionDeltaX = 28},
-    {.member = &Window_Main::tsButton_Save,
+    {.member = &MainWindowControls::tsButton_Save,
      .name = "tsButton_Save",
      .command = CommandId::Save,
      .left = 684},
-    {.member = &Window_Main::tsButton_Print,
+    {.member = &MainWindowControls::tsButton_Print,
      .name = "tsButton_Print",
      .command = CommandId::Print,
      .left = 769},
-    {.member = &Window_Main::tsButton_Clear,
+    {.member = &MainWindowControls::tsButton_Clear,
      .name = "tsButton_Clear",
      .command = CommandId::Clear,
      .left = 854},
-    {.member = &Window_Main::tsButton_Help,
+    {.member = &MainWindowControls::tsButton_Help,
      .name = "tsButton_Help",
      .command = CommandId::Help,
      .left = 939},

@@ -13,6 +13,7 @@
 #include "EditRouting.h"
 #include "MainCommands.h"
 #include "MainDocumentView.h"
+#include "MainWindowControls.h"
 #include "WxWindowServices.h"
 
 #include <functional>
@@ -23,12 +24,11 @@
 
 class Pellam;
 class tsButton;
-class wxSimplebook;
-class wxStaticText;
-class wxTextCtrl;
 class wxWebView;
 
-class Window_Main : public wxFrame, public DocumentWindow {
+// The controls are a private base, so their names read the same inside the window and nobody
+// outside reaches them but through controls().
+class Window_Main : public wxFrame, public DocumentWindow, private MainWindowControls {
 public:
     /// The shared window: created and shown on first use, and anew after it has closed.
     static Window_Main* instance();
@@ -39,24 +39,8 @@ public:
     /// Ends the shared instance at once; the window itself goes when wx deletes it.
     bool Destroy() override;
 
-    // The controls: for the window's own helpers (its keys, file drops, the commands' view)
-    // and the GUI tests that check them. Nothing above this layer reaches them; the
-    // application goes through DocumentWindow.
-    wxSimplebook* PagePanel1 = nullptr;
-    /// Page 2 of PagePanel1 once ensurePreviewView() has made it.
-    wxWebView* HTMLViewer1 = nullptr;
-    wxTextCtrl* TextArea1 = nullptr;
-    Pellam* Pellam1 = nullptr;
-    wxWindow* Canvas_TabPanel = nullptr;
-    tsButton* tsButton_Open = nullptr;
-    tsButton* tsButton_Editor = nullptr;
-    tsButton* tsButton_Preview = nullptr;
-    tsButton* tsButton_Save = nullptr;
-    tsButton* tsButton_Print = nullptr;
-    tsButton* tsButton_Clear = nullptr;
-    tsButton* tsButton_Help = nullptr;
-    wxWindow* Canvas_footer = nullptr;
-    wxStaticText* Label_Version1 = nullptr;
+    /// The window's controls, for its own helpers and the GUI tests.
+    const MainWindowControls& controls() const { return *this; }
 
     MainCommands& commands() override { return commands_; }
     WxWindowServices& services() override { return *services_; }
