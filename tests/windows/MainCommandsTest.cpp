@@ -1358,3 +1358,28 @@ TEST(CommandTableTest, theUserGuideNamesEveryKeyTheWindowAnswers) {
             EXPECT_NE(guide.find("<kbd>" + std::string(key) + "</kbd>"), std::string::npos) << key;
     }
 }
+
+// The keys CKEditor's page hears are set up by the page itself; the table still names them, and
+// the two must say the same.
+TEST(CommandTableTest, thePageSetsUpTheKeysTheTableLeavesToIt) {
+    const std::string tools = readBytes(PAGE_TOOLS);
+    ASSERT_FALSE(tools.empty());
+    int pageKeys = 0;
+    for (const Command& command : CommandTable::all()) {
+        if (command.keyHandler != KeyHandler::Page)
+            continue;
+        for (std::string_view key : command.keys) {
+            const auto chord = KeyChord::parse(key);
+            ASSERT_TRUE(chord && chord->control && !chord->shift && !chord->alt && chord->key);
+            const std::string set = "CKEDITOR.CTRL + " + std::to_string(int(chord->key));
+            EXPECT_NE(tools.find(set), std::string::npos) << key;
+            ++pageKeys;
+        }
+    }
+    // And the page sets up no key the table does not name.
+    size_t set = 0;
+    for (size_t at = tools.find("setKeystroke("); at != std::string::npos;
+         at = tools.find("setKeystroke(", at + 1))
+        ++set;
+    EXPECT_EQ(set, size_t(pageKeys));
+}
