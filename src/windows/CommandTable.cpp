@@ -2,7 +2,6 @@
 
 #include "MainCommands.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
