@@ -3,13 +3,13 @@
 #include "AppearanceFollower.h"
 #include "AppearanceWx.h"
 #include "BuildDateWx.h"
+#include "DocumentWindow.h"
+#include "MainCommands.h"
 #include "MainMenuBar.h"
 #include "RecoveryDrafts.h"
 #include "SignalEnding.h"
 #include "StartupDocument.h"
-#include "Window_Main.h"
 
-#include <Pellam.h>
 #include <cstdio>
 #include <gtk/gtk.h>
 #include <wx/log.h>
@@ -28,15 +28,15 @@ bool App::OnInit() {
     // closed window, so the editor's page folder in /tmp is removed on the way.
     SignalEnding::install(
         [](std::function<void()> kept) {
-            if (Window_Main* window = Window_Main::existing())
-                window->commands_.sessionEndingNow(MainCommands::endingLimitMilliseconds,
-                                                   std::move(kept));
+            if (DocumentWindow* window = DocumentWindow::existing())
+                window->commands().sessionEndingNow(MainCommands::endingLimitMilliseconds,
+                                                    std::move(kept));
             else
                 kept();
         },
         [this] {
-            if (Window_Main* window = Window_Main::existing())
-                window->Close(/*force=*/true);
+            if (DocumentWindow* window = DocumentWindow::existing())
+                window->close(/*force=*/true);
             else
                 ExitMainLoop();
         });
@@ -60,8 +60,8 @@ bool App::OnInit() {
     appearance_ = std::make_unique<AppearanceFollower>(&App::AppearanceChanged);
 
     drafts_ = std::make_unique<RecoveryDrafts>(RecoveryDrafts::defaultFolder());
-    Window_Main::instance()->commands_.useDrafts(drafts_.get());
-    StartupDocument::openWhenReady(*Window_Main::instance(), startFiles);
+    DocumentWindow::shared().commands().useDrafts(drafts_.get());
+    StartupDocument::openWhenReady(DocumentWindow::shared(), startFiles);
     CallAfter(&App::Opening);
     return true;
 }
@@ -87,17 +87,14 @@ void App::Opening() {
 }
 
 void App::AppearanceChanged(bool) {
-    Window_Main* window = Window_Main::existing();
-    if (!window)
-        return;
-    window->repaintAppearance();
-    window->reloadEditorForAppearance();
+    if (DocumentWindow* window = DocumentWindow::existing())
+        window->followAppearance();
 }
 
 void App::onQuit(wxCommandEvent&) {
     // Closing the main window quits with exit code 0, once unsaved changes are dealt with.
-    if (Window_Main* window = Window_Main::existing())
-        window->Close();
+    if (DocumentWindow* window = DocumentWindow::existing())
+        window->close(/*force=*/false);
     else
         ExitMainLoop();
 }

@@ -1,27 +1,30 @@
 #include "MainMenuBar.h"
 
+#include <CommandTable.h>
+#include <optional>
 #include <wx/frame.h>
 
 namespace {
 MainMenuBar* shared = nullptr;
 
-// Name, text and shortcut; an item without an id is a separator. The shortcut follows a tab,
-// which is how wx reads an accelerator out of an item text ("Ctrl" is the command key on macOS).
+// Each item carries wx's id for it and its command's text and key; nothing is a separator.
+// The key follows a tab, which is how wx reads an accelerator out of an item text.
 struct ItemDesign {
     int id;
-    const char* text;
-    const char* shortcut;
+    std::optional<CommandId> command;
 };
 
 void addItems(wxMenu* menu, std::initializer_list<ItemDesign> items) {
     for (const auto& item : items) {
-        if (item.id == wxID_SEPARATOR) {
+        if (!item.command) {
             menu->AppendSeparator();
             continue;
         }
-        wxString text = wxString::FromUTF8(item.text);
-        if (*item.shortcut)
-            text << '\t' << wxString::FromUTF8(item.shortcut);
+        const Command& command = CommandTable::get(*item.command);
+        wxString text = wxString::FromUTF8(command.caption.data(), command.caption.size());
+        if (!command.keys.empty())
+            text << '\t'
+                 << wxString::FromUTF8(command.keys.front().data(), command.keys.front().size());
         menu->Append(item.id, text);
     }
 }
@@ -51,20 +54,20 @@ MainMenuBar::MainMenuBar() {
 void MainMenuBar::FileMenu() {
     auto* menu = new wxMenu;
     Append(menu, "&File");
-    addItems(menu, {{wxID_EXIT, "&Quit", "Ctrl+Q"}});
+    addItems(menu, {{wxID_EXIT, CommandId::Quit}});
 }
 
 void MainMenuBar::EditMenu() {
     auto* menu = new wxMenu;
     Append(menu, "&Edit");
-    addItems(menu, {{wxID_UNDO, "&Undo", "Ctrl+Z"},
-                    {wxID_SEPARATOR, "-", ""},
-                    {wxID_CUT, "Cu&t", "Ctrl+X"},
-                    {wxID_COPY, "&Copy", "Ctrl+C"},
-                    {wxID_PASTE, "&Paste", "Ctrl+V"},
-                    {wxID_CLEAR, "&Delete", ""},
-                    {wxID_SEPARATOR, "-", ""},
-                    {wxID_SELECTALL, "Select &All", "Ctrl+A"}});
+    addItems(menu, {{wxID_UNDO, CommandId::Undo},
+                    {wxID_SEPARATOR, std::nullopt},
+                    {wxID_CUT, CommandId::Cut},
+                    {wxID_COPY, CommandId::Copy},
+                    {wxID_PASTE, CommandId::Paste},
+                    {wxID_CLEAR, CommandId::Delete},
+                    {wxID_SEPARATOR, std::nullopt},
+                    {wxID_SELECTALL, CommandId::SelectAll}});
 }
 
 void MainMenuBar::HelpMenu() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application's menu bar: File (Quit), Edit (the standard edit commands) and an empty Help
-// menu. Every item carries wx's standard command id, so the toolkit's own edit handling and the
+// menu, with the texts and keys of their commands in CommandTable. Every item carries wx's
+// standard command id, so the toolkit's own edit handling and the
 // focused control act on it; the bar itself handles nothing.
 //
 // One shared instance for the process. A frame that shows it must hand it back with

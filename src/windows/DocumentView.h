@@ -1,7 +1,7 @@
 #pragma once
 // What the document commands need of the window that shows the document: the editor's
 // document in and out, the switch between editor and preview, the preview and its printing,
-// the command buttons' enabled state and where a button's menu opens. The main window
+// where a button's menu opens and the names the document's views go by. The main window
 // answers through an adapter; tests answer with a fake, without a window or CKEditor.
 
 #include <filesystem>
@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 
+enum class CommandId;
+
 class DocumentView {
 public:
     enum class View { Editor, Preview };
-    enum class MenuButton { Open, Save, Help };
     struct ScreenPoint {
         int x = 0;
         int y = 0;
@@ -26,7 +27,7 @@ public:
     /// Asks for the current document. `done` runs exactly once, at once or later, with the
     /// document, or with nothing when the editor did not hand it over.
     virtual void requestDocument(std::function<void(std::optional<std::string>)> done) = 0;
-    /// Shows the view's page and releases the other view's button.
+    /// Shows the view's page, with its button down and the other view's button up.
     virtual void showView(View view) = 0;
     /// Loads `html` into the preview, resolving its references as the editor does.
     virtual void showInPreview(const std::string& html) = 0;
@@ -36,12 +37,11 @@ public:
     virtual void setDocumentFile(const std::optional<std::filesystem::path>& file) = 0;
     /// Prints the preview's page with the platform's print dialog.
     virtual void printPreview() = 0;
-    virtual void enableCommands(bool print, bool clear) = 0;
-    /// The screen point where the button's menu opens: the button's bottom left corner.
-    virtual ScreenPoint menuPosition(MenuButton button) = 0;
-    /// The name the save dialog proposes.
-    virtual std::string fileName() = 0;
-    virtual void setFileName(const std::string& name) = 0;
+    /// The screen point where the menu of the command's button opens: the button's bottom
+    /// left corner.
+    virtual ScreenPoint menuPosition(CommandId button) = 0;
+    /// The document goes by `name` now: the views that are named after it follow.
+    virtual void nameDocument(const std::string& name) = 0;
     /// The CKEditor version the editor last reported; empty before it is ready.
     virtual std::string editorVersion() = 0;
 };

@@ -18,11 +18,11 @@ namespace {
 void carryOut(Window_Main& window, const DroppedFiles::Plan& plan) {
     switch (plan.action) {
     case DroppedFiles::Action::Open:
-        window.commands_.openFile(plan.files.front());
+        window.commands().openFile(plan.files.front());
         break;
     case DroppedFiles::Action::InsertPictures:
         for (const auto& picture : plan.files)
-            window.Pellam1->insertHTML(DroppedFiles::pictureElement(picture));
+            window.controls().Pellam1->insertHTML(DroppedFiles::pictureElement(picture));
         break;
     case DroppedFiles::Action::None:
         break;
@@ -101,13 +101,14 @@ gboolean onDrop(GtkWidget* widget, GdkDragContext* context, gint, gint, guint ti
 
 void attach(Window_Main& window) {
     window.SetDropTarget(new StripDropTarget(window));
-    window.Canvas_TabPanel->SetDropTarget(new StripDropTarget(window));
-    window.Canvas_footer->SetDropTarget(new StripDropTarget(window));
-    for (tsButton* button :
-         {window.tsButton_Open, window.tsButton_Editor, window.tsButton_Preview,
-          window.tsButton_Save, window.tsButton_Print, window.tsButton_Clear, window.tsButton_Help})
+    window.controls().Canvas_TabPanel->SetDropTarget(new StripDropTarget(window));
+    window.controls().Canvas_footer->SetDropTarget(new StripDropTarget(window));
+    for (tsButton* button : {window.controls().tsButton_Open, window.controls().tsButton_Editor,
+                             window.controls().tsButton_Preview, window.controls().tsButton_Save,
+                             window.controls().tsButton_Print, window.controls().tsButton_Clear,
+                             window.controls().tsButton_Help})
         button->SetDropTarget(new StripDropTarget(window));
-    watchEngine(window, *window.Pellam1->Pellamvw1->webView(), true);
+    watchEngine(window, *window.controls().Pellam1->Pellamvw1->webView(), true);
 }
 
 void watchEngine(Window_Main& window, wxWebView& view, bool editor) {

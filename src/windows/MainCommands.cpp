@@ -1,5 +1,6 @@
 #include "MainCommands.h"
 
+#include "CommandTable.h"
 #include "DebugLog.h"
 #include "DocumentLimit.h"
 #include "FileSaving.h"
@@ -10,24 +11,21 @@
 #include <utility>
 #include <vector>
 
-namespace {
-const std::vector<std::string> openMenu = {"From File", "From Clipboard"};
-const std::vector<std::string> saveMenu = {"To File", "To Clipboard"};
-const std::vector<std::string> helpMenu = {"Help Topics", "Check For Update", "-", "About"};
-} // namespace
-
 MainCommands::MainCommands(DocumentView& view, WindowServices& services)
     : view_(view), services_(&services) {}
 
-// The button menu: items under the button's bottom left corner; the chosen item's text, or
-// nothing (and a debug line) when the menu was dismissed.
-std::optional<std::string> MainCommands::runButtonMenu(DocumentView::MenuButton button,
-                                                       const std::vector<std::string>& items) {
+// The button menu opens with its items under the button's bottom left corner; a dismissed
+// menu leaves a debug line and nothing else.
+void MainCommands::runButtonMenu(CommandId button) {
+    const Command& command = CommandTable::get(button);
     const DocumentView::ScreenPoint at = view_.menuPosition(button);
-    auto chosen = services_->popupMenu(items, at.x, at.y);
-    if (!chosen)
+    const auto chosen = services_->popupMenu(CommandTable::menuTexts(command), at.x, at.y);
+    if (!chosen) {
         DebugLog::write("Menu Button one pressed");
-    return chosen;
+        return;
+    }
+    if (const Command* item = CommandTable::menuItem(command, *chosen))
+        CommandTable::run(*item, *this);
 }
 
 namespace {
@@ -42,14 +40,7 @@ std::filesystem::path absolutePath(const std::filesystem::path& file) {
 } // namespace
 
 void MainCommands::tsButton_Open_Action() {
-    const auto chosen = runButtonMenu(DocumentView::MenuButton::Open, openMenu);
-    if (!chosen)
-        return;
-    if (*chosen == "From File") {
-        openFromFile();
-    } else if (*chosen == "From Clipboard") {
-        openFromClipboard();
-    }
+    runButtonMenu(CommandId::Open);
 }
 
 void MainCommands::setDocumentFile(const std::optional<std::filesystem::path>& file) {
@@ -60,7 +51,7 @@ void MainCommands::setDocumentFile(const std::optional<std::filesystem::path>& f
 std::string MainCommands::draftName() const {
     // The whole file where the document has one, so a restored draft resolves its pictures
     // where it did; its name alone otherwise.
-    return shownFile_ ? shownFile_->string() : view_.fileName();
+    return shownFile_ ? shownFile_->string() : ck_filename;
 }
 
 void MainCommands::rememberFile(const std::filesystem::path& file) {
@@ -69,13 +60,12 @@ void MainCommands::rememberFile(const std::filesystem::path& file) {
 }
 
 void MainCommands::tsButton_Save_Action() {
-    const auto chosen = runButtonMenu(DocumentView::MenuButton::Save, saveMenu);
-    if (!chosen)
-        return;
-    if (*chosen == "To File")
-        saveToFile();
-    else if (*chosen == "To Clipboard")
-        saveToClipboard();
+    runButtonMenu(CommandId::Save);
+}
+
+void MainCommands::setFileName(const std::string& name) {
+    ck_filename = name;
+    view_.nameDocument(name);
 }
 
 void MainCommands::openFromFile() {
@@ -128,7 +118,7 @@ void MainCommands::openFile(const std::filesystem::path& file) {
     whenChangesAreSafe(Intent::Open, [this, opened = absolutePath(file), stamp,
                                       name = TextFileDecoding::displayName(file),
                                       text = std::move(read.text), message = std::move(message)] {
-        view_.setFileName(name);
+        setFileName(name);
         file_ = opened;
         stamp_ = stamp;
         setDocumentFile(opened);
@@ -168,7 +158,7 @@ bool MainCommands::isOwnFile(const std::filesystem::path& file) const {
 
 void MainCommands::saveToFile(const std::string& document, const std::function<void(bool)>& done) {
     const auto file =
-        services_->chooseFileToSave(file_ ? *file_ : std::filesystem::path(view_.fileName()));
+        services_->chooseFileToSave(file_ ? *file_ : std::filesystem::path(ck_filename));
     if (!file)
         return done(false);
     // Another program (or another copy of this one) wrote the file since it was opened or
@@ -217,7 +207,7 @@ std::string MainCommands::saveQuestion(Intent intent) {
     const char* when = intent == Intent::Close  ? "closing"
                        : intent == Intent::Open ? "opening another document"
                                                 : "clearing";
-    return "Save changes to \u201C" + view_.fileName() + "\u201D before " + when + "?";
+    return "Save changes to \u201C" + ck_filename + "\u201D before " + when + "?";
 }
 
 std::string_view MainCommands::discardLabel(Intent intent) {
@@ -437,7 +427,7 @@ void MainCommands::offerDrafts() {
         }
         // The restored text is unsaved work: it counts as changed until it is saved, and
         // this program's own draft takes it over; the old one goes only once that is written.
-        view_.setFileName(name);
+        setFileName(name);
         file_.reset();
         stamp_.reset();
         // It shows its pictures from beside the file it belonged to, as it did then.
@@ -454,14 +444,14 @@ void MainCommands::offerDrafts() {
 }
 
 void MainCommands::tsButton_Editor_Action() {
-    view_.showView(DocumentView::View::Editor);
-    view_.enableCommands(/*print=*/false, /*clear=*/true);
+    shownView_ = DocumentView::View::Editor;
+    view_.showView(shownView_);
 }
 
 void MainCommands::tsButton_Preview_Action() {
     RefreshPreview();
-    view_.showView(DocumentView::View::Preview);
-    view_.enableCommands(/*print=*/true, /*clear=*/false);
+    shownView_ = DocumentView::View::Preview;
+    view_.showView(shownView_);
 }
 
 void MainCommands::tsButton_Print_Action() {
@@ -471,19 +461,22 @@ void MainCommands::tsButton_Print_Action() {
 }
 
 void MainCommands::tsButton_Help_Action() {
-    const auto chosen = runButtonMenu(DocumentView::MenuButton::Help, helpMenu);
-    if (!chosen)
-        return;
-    if (*chosen == "About") {
-        services_->showAbout(view_.editorVersion());
-    } else if (*chosen == "Help Topics") {
-        if (const auto guide = HelpTopics::guideFile())
-            services_->openShippedFile(*guide);
-        else
-            services_->showMessage(std::string(HelpTopics::guideMissingMessage));
-    } else if (*chosen == "Check For Update") {
-        services_->showMessage(HelpTopics::updateMessage());
-    }
+    runButtonMenu(CommandId::Help);
+}
+
+void MainCommands::showHelpTopics() {
+    if (const auto guide = HelpTopics::guideFile())
+        services_->openShippedFile(*guide);
+    else
+        services_->showMessage(std::string(HelpTopics::guideMissingMessage));
+}
+
+void MainCommands::checkForUpdate() {
+    services_->showMessage(HelpTopics::updateMessage());
+}
+
+void MainCommands::showAbout() {
+    services_->showAbout(view_.editorVersion());
 }
 
 void MainCommands::RefreshPreview() {

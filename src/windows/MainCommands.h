@@ -1,13 +1,15 @@
 #pragma once
-// The main window's toolbar commands: Open, Save, Clear, the Editor/Preview switch, Print and
-// Help. They reach the document only through a DocumentView and the platform only through
-// WindowServices, so every path runs in a unit test with fakes. The window owns one and
-// forwards each button's Action to the method of the same name, and the editor's reports.
+// What the main window's commands do: Open, Save, Clear, the Editor/Preview switch, Print and
+// Help, and the items of their menus. They reach the document only through a DocumentView and
+// the platform only through WindowServices, so every path runs in a unit test with fakes. The
+// window owns one, runs the commands of CommandTable on it (each button's Action is the method
+// of the same name) and hands it the editor's reports.
 //
 // No typed text is lost without the user saying so: the commands know whether the document
 // has unsaved changes, ask before anything replaces or drops them, and keep a recovery draft
 // of them while they last.
 
+#include "Command.h"
 #include "DocumentState.h"
 #include "DocumentView.h"
 #include "FileSaving.h"
@@ -39,6 +41,17 @@ public:
     void tsButton_Print_Action();
     void tsButton_Clear_Action();
     void tsButton_Help_Action();
+    /// The Help menu's items.
+    void showHelpTopics();
+    void checkForUpdate();
+    void showAbout();
+
+    /// The view the Editor and Preview buttons last brought up.
+    DocumentView::View shownView() const { return shownView_; }
+
+    /// The name the save dialog proposes: "index.html" until Open, From File replaces it
+    /// with the opened file's name.
+    std::string ck_filename = "index.html";
 
     /// Open, From File: the open dialog, then openFile with the chosen file.
     void openFromFile();
@@ -130,13 +143,16 @@ private:
     void draftNotWritten();
     void offerDrafts();
     void runAfterDrafts();
-    std::optional<std::string> runButtonMenu(DocumentView::MenuButton button,
-                                             const std::vector<std::string>& items);
+    /// Shows the menu of `button`'s command and runs the item chosen.
+    void runButtonMenu(CommandId button);
+    /// Gives the document `name` (ck_filename) and the views named after it.
+    void setFileName(const std::string& name);
     /// Refreshes the preview, then runs `then` (only when the preview got the document).
     void refreshPreviewThen(std::function<void()> then);
 
     DocumentView& view_;
     WindowServices* services_;
+    DocumentView::View shownView_ = DocumentView::View::Editor;
     DocumentState state_;
     RecoveryDrafts* drafts_ = nullptr;
     uint64_t draftTurn_ = 0;

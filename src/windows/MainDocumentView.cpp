@@ -6,6 +6,7 @@
 #include <Pellam.h>
 #include <WebViewGuard.h>
 #include <tsButton.h>
+#include <utility>
 #include <wx/simplebook.h>
 #include <wx/webview.h>
 
@@ -22,7 +23,17 @@ void MainDocumentView::requestDocument(std::function<void(std::optional<std::str
 void MainDocumentView::showView(View view) {
     const bool editor = view == View::Editor;
     (editor ? window_.tsButton_Preview : window_.tsButton_Editor)->Pressed(false);
+    // Reached from a key, the shown view's button is still up. Latching it raises no Action:
+    // the command that brought the view up is already running.
+    tsButton* shown = editor ? window_.tsButton_Editor : window_.tsButton_Preview;
+    if (!shown->Pressed()) {
+        auto action = std::exchange(shown->Action, nullptr);
+        shown->Pressed(true);
+        shown->Action = std::move(action);
+    }
     window_.PagePanel1->ChangeSelection(editor ? editorPage : previewPage);
+    // What can be done depends on the view shown: the buttons ask their commands again.
+    window_.refreshCommands();
 }
 
 void MainDocumentView::showInPreview(const std::string& html) {
@@ -39,26 +50,16 @@ void MainDocumentView::printPreview() {
     window_.services().printWebView(*window_.HTMLViewer1);
 }
 
-void MainDocumentView::enableCommands(bool print, bool clear) {
-    window_.tsButton_Print->Enable(print);
-    window_.tsButton_Clear->Enable(clear);
-}
-
-DocumentView::ScreenPoint MainDocumentView::menuPosition(MenuButton button) {
-    tsButton* b = button == MenuButton::Open   ? window_.tsButton_Open
-                  : button == MenuButton::Save ? window_.tsButton_Save
-                                               : window_.tsButton_Help;
+DocumentView::ScreenPoint MainDocumentView::menuPosition(CommandId button) {
+    tsButton* b = window_.button(button);
+    if (!b)
+        return {};
     const wxPoint bottomLeft = b->ClientToScreen(wxPoint(0, b->GetSize().GetHeight()));
     return {bottomLeft.x, bottomLeft.y};
 }
 
-std::string MainDocumentView::fileName() {
-    return window_.ck_filename;
-}
-
-void MainDocumentView::setFileName(const std::string& name) {
-    window_.ck_filename = name;
-    window_.nameDocumentViews();
+void MainDocumentView::nameDocument(const std::string& name) {
+    window_.nameDocumentViews(name);
 }
 
 std::string MainDocumentView::editorVersion() {

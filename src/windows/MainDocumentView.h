@@ -1,7 +1,7 @@
 #pragma once
 // The main window as the document commands see it: Pellam1 for the document, the page panel
 // and the two view buttons for the switch, HTMLViewer1 for the preview, the toolbar buttons
-// for the menus' places. Owned by the window, which outlives it.
+// for the menus' places, the views' accessible names. Owned by the window, which outlives it.
 
 #include "DocumentView.h"
 
@@ -18,10 +18,8 @@ public:
     void showInPreview(const std::string& html) override;
     void setDocumentFile(const std::optional<std::filesystem::path>& file) override;
     void printPreview() override;
-    void enableCommands(bool print, bool clear) override;
-    ScreenPoint menuPosition(MenuButton button) override;
-    std::string fileName() override;
-    void setFileName(const std::string& name) override;
+    ScreenPoint menuPosition(CommandId button) override;
+    void nameDocument(const std::string& name) override;
     std::string editorVersion() override;
 
     static constexpr int editorPage = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class Window_Main;
+class DocumentWindow;
 
 namespace StartupDocument {
 
@@ -15,6 +15,6 @@ namespace StartupDocument {
 /// earlier sessions have been answered. Nothing happens
 /// for an empty list. A file that cannot be read is reported as Open, From File reports it;
 /// more than one file is reported too, and none is opened; the editor stays empty.
-void openWhenReady(Window_Main& window, std::vector<std::string> files);
+void openWhenReady(DocumentWindow& window, std::vector<std::string> files);
 
 } // namespace StartupDocument

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 int loads = 0;
@@ -55,3 +56,16 @@ HTMLED_TOOLBAR_ICON(print_16)
 HTMLED_TOOLBAR_ICON(clear_16)
 HTMLED_TOOLBAR_ICON(help_16)
 #undef HTMLED_TOOLBAR_ICON
+
+const wxBitmapBundle& ToolbarIcons::named(std::string_view name) {
+    static const std::pair<std::string_view, const wxBitmapBundle& (*)()> pictures[] = {
+        {"open_16", &open_16}, {"Editor_16", &Editor_16}, {"preview_18", &preview_18},
+        {"save_16", &save_16}, {"print_16", &print_16},   {"clear_16", &clear_16},
+        {"help_16", &help_16},
+    };
+    for (const auto& [pictureName, picture] : pictures)
+        if (pictureName == name)
+            return picture();
+    static const wxBitmapBundle none;
+    return none;
+}

@@ -16,6 +16,8 @@ public:
     static const wxBitmapBundle& print_16();
     static const wxBitmapBundle& clear_16();
     static const wxBitmapBundle& help_16();
+    /// The picture of that name among the above; an empty bundle for any other name.
+    static const wxBitmapBundle& named(std::string_view name);
 
     /// Where the picture `name` is read from; empty when neither folder has it.
     static std::filesystem::path fileFor(std::string_view name);

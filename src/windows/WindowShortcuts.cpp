@@ -1,5 +1,6 @@
 #include "WindowShortcuts.h"
 
+#include "CommandTable.h"
 #include "Window_Main.h"
 
 #include <Pellam.h>
@@ -14,38 +15,23 @@
 
 namespace WindowShortcuts {
 
-const std::vector<Shortcut>& table() {
-    static const std::vector<Shortcut> shortcuts = {
-        {'O', "tsButton_Open", "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O",
-         Command::OpenFromFile},
-        {'S', "tsButton_Save", "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S", Command::SaveToFile},
-        {'P', "tsButton_Print", "Print (Ctrl+P)", Command::Print},
-        {'1', "tsButton_Editor",
-         "Editor (Ctrl+1)\nCtrl+right-click a misspelt word for spelling suggestions",
-         Command::ShowEditor},
-        {'2', "tsButton_Preview", "Preview (Ctrl+2)", Command::ShowPreview},
-        {WXK_F1, "tsButton_Help", "Help (F1)", Command::Help},
-        {'O', nullptr, nullptr, Command::OpenFromClipboard, true},
-        {'S', nullptr, nullptr, Command::SaveToClipboard, true},
-        {WXK_F6, nullptr, nullptr, Command::ToolbarFocus},
-    };
-    return shortcuts;
+const Command* find(int keyCode, unsigned modifiers) {
+    // Any modifier but these makes a key no shortcut, so the editor keeps it.
+    if (modifiers & ~unsigned(wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT))
+        return nullptr;
+    KeyChord chord{.control = (modifiers & wxMOD_CONTROL) != 0,
+                   .shift = (modifiers & wxMOD_SHIFT) != 0,
+                   .alt = (modifiers & wxMOD_ALT) != 0};
+    if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
+        chord.key = char(keyCode);
+    else if (keyCode >= WXK_F1 && keyCode <= WXK_F24)
+        chord.function = keyCode - WXK_F1 + 1;
+    else
+        return nullptr;
+    return CommandTable::forKey(chord);
 }
 
-const Shortcut* find(int keyCode, unsigned modifiers) {
-    // Function keys alone; everything else with exactly the modifiers of its entry, so the
-    // other Ctrl+Shift combinations stay with the editor.
-    const bool functionKey = keyCode >= WXK_F1 && keyCode <= WXK_F24;
-    for (const Shortcut& shortcut : table()) {
-        const unsigned wanted =
-            functionKey ? wxMOD_NONE : wxMOD_CONTROL | (shortcut.shift ? wxMOD_SHIFT : 0);
-        if (shortcut.keyCode == keyCode && modifiers == wanted)
-            return &shortcut;
-    }
-    return nullptr;
-}
-
-const Shortcut* find(const wxKeyEvent& event) {
+const Command* find(const wxKeyEvent& event) {
     int key = event.GetKeyCode();
     if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9)
         key = '0' + (key - WXK_NUMPAD0);
@@ -70,10 +56,11 @@ tsButton* focusedButton(Window_Main& window) {
 
 // The page the strip's view buttons say is shown.
 void focusShownPage(Window_Main& window) {
-    if (window.tsButton_Preview->Pressed() && window.HTMLViewer1->GetNativeBackend())
-        focusPage(window.HTMLViewer1);
+    if (window.controls().tsButton_Preview->Pressed() &&
+        window.controls().HTMLViewer1->GetNativeBackend())
+        focusPage(window.controls().HTMLViewer1);
     else
-        focusPage(window.Pellam1->Pellamvw1->webView());
+        focusPage(window.controls().Pellam1->Pellamvw1->webView());
 }
 
 void toggleToolbarFocus(Window_Main& window) {
@@ -82,8 +69,9 @@ void toggleToolbarFocus(Window_Main& window) {
         return;
     }
     // The current view's button first, as a tab list is entered at its current tab.
-    tsButton* start =
-        window.tsButton_Preview->Pressed() ? window.tsButton_Preview : window.tsButton_Editor;
+    tsButton* start = window.controls().tsButton_Preview->Pressed()
+                          ? window.controls().tsButton_Preview
+                          : window.controls().tsButton_Editor;
     if (!start->IsEnabled())
         start = stepFrom(window, start, INT_MIN);
     start->takeKeyboardFocus();
@@ -124,47 +112,25 @@ void onToolbarKey(Window_Main& window, tsButton* button, wxKeyEvent& event) {
 }
 } // namespace
 
-void run(Window_Main& window, Command command) {
-    switch (command) {
-    case Command::OpenFromFile:
-        window.commands_.openFromFile();
-        break;
-    case Command::SaveToFile:
-        window.commands_.saveToFile();
-        break;
-    case Command::Print:
-        // A latched button raises nothing, so an open preview is not refreshed twice.
-        window.tsButton_Preview->Pressed(true);
-        window.commands_.tsButton_Print_Action();
-        focusPage(window.HTMLViewer1);
-        break;
-    case Command::ShowEditor:
-        window.tsButton_Editor->Pressed(true);
-        focusPage(window.Pellam1->Pellamvw1->webView());
-        break;
-    case Command::ShowPreview:
-        window.tsButton_Preview->Pressed(true);
-        focusPage(window.HTMLViewer1);
-        break;
-    case Command::Help:
-        window.commands_.tsButton_Help_Action();
-        break;
-    case Command::OpenFromClipboard:
-        window.commands_.openFromClipboard();
-        break;
-    case Command::SaveToClipboard:
-        window.commands_.saveToClipboard();
-        break;
-    case Command::ToolbarFocus:
+void run(Window_Main& window, const Command& command) {
+    if (command.id == CommandId::ToolbarFocus) {
         toggleToolbarFocus(window);
-        break;
+        return;
     }
+    window.runCommandFromKey(command);
+    // The page of the view the key brought up takes the keys.
+    if (const auto view = command.shows ? command.shows : command.worksIn)
+        focusPage(*view == DocumentView::View::Preview
+                      ? window.controls().HTMLViewer1
+                      : window.controls().Pellam1->Pellamvw1->webView());
 }
 
 std::vector<tsButton*> toolbarOrder(Window_Main& window) {
     std::vector<tsButton*> buttons = {
-        window.tsButton_Editor, window.tsButton_Preview, window.tsButton_Open, window.tsButton_Save,
-        window.tsButton_Print,  window.tsButton_Clear,   window.tsButton_Help};
+        window.controls().tsButton_Editor, window.controls().tsButton_Preview,
+        window.controls().tsButton_Open,   window.controls().tsButton_Save,
+        window.controls().tsButton_Print,  window.controls().tsButton_Clear,
+        window.controls().tsButton_Help};
     std::stable_sort(buttons.begin(), buttons.end(), [](tsButton* a, tsButton* b) {
         return a->GetPosition().x < b->GetPosition().x;
     });
@@ -194,17 +160,15 @@ tsButton* stepFrom(Window_Main& window, tsButton* from, int step) {
 
 namespace {
 
-const Shortcut* findKey(const GdkEventKey& event) {
+const Command* findKey(const GdkEventKey& event) {
     guint keyval = gdk_keyval_to_upper(event.keyval);
     int key = 0;
     if ((keyval >= 'A' && keyval <= 'Z') || (keyval >= '0' && keyval <= '9'))
         key = int(keyval);
     else if (keyval >= GDK_KEY_KP_0 && keyval <= GDK_KEY_KP_9)
         key = '0' + int(keyval - GDK_KEY_KP_0);
-    else if (keyval == GDK_KEY_F1)
-        key = WXK_F1;
-    else if (keyval == GDK_KEY_F6)
-        key = WXK_F6;
+    else if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F24)
+        key = WXK_F1 + int(keyval - GDK_KEY_F1);
     else
         return nullptr;
     unsigned modifiers = wxMOD_NONE;
@@ -217,19 +181,19 @@ const Shortcut* findKey(const GdkEventKey& event) {
     return find(key, modifiers);
 }
 
-void runLater(Window_Main& window, Command command) {
+void runLater(Window_Main& window, const Command& command) {
     // Outside the key handler, since most commands open a modal dialog.
-    window.CallAfter([&window, command] { run(window, command); });
+    window.CallAfter([&window, &command] { run(window, command); });
 }
 
 // A web view hands a key to its page before anyone else hears of it, and passes it on only
 // when the page leaves it alone, so CKEditor would act on the shortcut first (or keep it).
 // This handler runs before the engine's own.
 gboolean onEngineKeyPress(GtkWidget*, GdkEventKey* event, gpointer window) {
-    const Shortcut* shortcut = findKey(*event);
-    if (!shortcut)
+    const Command* command = findKey(*event);
+    if (!command)
         return FALSE;
-    runLater(*static_cast<Window_Main*>(window), shortcut->command);
+    runLater(*static_cast<Window_Main*>(window), *command);
     return TRUE;
 }
 
@@ -248,24 +212,21 @@ void onFocusWidget(GtkWindow*, GtkWidget* widget, gpointer window) {
 } // namespace
 
 void attach(Window_Main& window) {
-    for (const Shortcut& shortcut : table())
-        if (shortcut.button && shortcut.tooltip)
-            if (wxWindow* button = window.FindWindow(shortcut.button))
-                button->SetToolTip(shortcut.tooltip);
     for (tsButton* button : toolbarOrder(window))
         button->Bind(wxEVT_KEY_DOWN,
                      [&window, button](wxKeyEvent& event) { onToolbarKey(window, button, event); });
 
     // Keys on the window's other controls reach the frame before the control itself.
     window.Bind(wxEVT_CHAR_HOOK, [&window](wxKeyEvent& event) {
-        if (const Shortcut* shortcut = find(event))
-            runLater(window, shortcut->command);
+        if (const Command* command = find(event))
+            runLater(window, *command);
         else
             event.Skip();
     });
     g_signal_connect(GTK_WINDOW(window.GetHandle()), "set-focus", G_CALLBACK(onFocusWidget),
                      &window);
-    onFocusWidget(nullptr, GTK_WIDGET(window.Pellam1->Pellamvw1->webView()->GetNativeBackend()),
+    onFocusWidget(nullptr,
+                  GTK_WIDGET(window.controls().Pellam1->Pellamvw1->webView()->GetNativeBackend()),
                   &window);
 }
 

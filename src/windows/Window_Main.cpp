@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <tsButton.h>
+#include <utility>
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -25,7 +26,7 @@
 #include <wx/webview.h>
 
 namespace {
-Window_Main* shared = nullptr;
+Window_Main* sharedWindow = nullptr;
 
 using Appearance::toWx;
 
@@ -60,94 +61,65 @@ AnchorRect rectOf(const wxWindow* w) {
 }
 } // namespace
 
-// One toolbar button's own design values; what all seven share is in createToolbarButton.
-// The defaults are those of the five command buttons at the right.
+// One toolbar button's own design values; what all seven share is in createToolbarButton, and
+// its caption, picture, tooltip, menu and action are its command's. The defaults are those of
+// the five command buttons at the right.
 struct ToolbarButtonDesign {
-    tsButton* Window_Main::*member;
+    tsButton* MainWindowControls::*member;
     const char* name;
-    const char* caption;
+    CommandId command;
     int left;
     int width = 80;
     unsigned side = Anchor::Right;
-    ButtonModel::Type type = ButtonModel::Type::Normal;
-    bool pressed = false;
-    ButtonModel::MenuIndicator menuStyle = ButtonModel::MenuIndicator::None;
     ButtonModel::Border borderStyle = ButtonModel::Border::None;
     int textSize = 0;
     int captionDeltaX = 26;
-    bool enabled = true;
-    const wxBitmapBundle& (*icon)();
-    void (MainCommands::*action)();
 };
 
 namespace {
-using Type = ButtonModel::Type;
-using Menu = ButtonModel::MenuIndicator;
 using Border = ButtonModel::Border;
 // In creation order: the two view buttons at the left end of the strip, which show their
 // side lines and larger captions, and the command buttons that keep their distance from the
-// right edge; the three that open a menu show a triangle.
+// right edge.
 const ToolbarButtonDesign toolbarButtons[] = {
-    {.member = &Window_Main::tsButton_Open,
+    {.member = &MainWindowControls::tsButton_Open,
      .name = "tsButton_Open",
-     .caption = "Open",
-     .left = 599,
-     .menuStyle = Menu::TriangleDown,
-     .icon = &ToolbarIcons::open_16,
-     .action = &MainCommands::tsButton_Open_Action},
-    {.member = &Window_Main::tsButton_Editor,
+     .command = CommandId::Open,
+     .left = 599},
+    {.member = &MainWindowControls::tsButton_Editor,
      .name = "tsButton_Editor",
-     .caption = "Editor",
+     .command = CommandId::Editor,
      .left = 1,
      .width = 129,
      .side = Anchor::Left,
-     .type = Type::Sticky,
-     .pressed = true,
      .borderStyle = Border::SideLines,
      .textSize = 16,
-     .captionDeltaX = 28,
-     .icon = &ToolbarIcons::Editor_16,
-     .action = &MainCommands::tsButton_Editor_Action},
-    {.member = &Window_Main::tsButton_Preview,
+     .captionDeltaX = 28},
+    {.member = &MainWindowControls::tsButton_Preview,
      .name = "tsButton_Preview",
-     .caption = "Preview",
+     .command = CommandId::Preview,
      .left = 130,
      .width = 129,
      .side = Anchor::Left,
-     .type = Type::Sticky,
      .borderStyle = Border::SideLines,
      .textSize = 16,
-     .captionDeltaX = 28,
-     .icon = &ToolbarIcons::preview_18,
-     .action = &MainCommands::tsButton_Preview_Action},
-    {.member = &Window_Main::tsButton_Save,
+     .captionDeltaX = 28},
+    {.member = &MainWindowControls::tsButton_Save,
      .name = "tsButton_Save",
-     .caption = "Save",
-     .left = 684,
-     .menuStyle = Menu::TriangleDown,
-     .icon = &ToolbarIcons::save_16,
-     .action = &MainCommands::tsButton_Save_Action},
-    // Nothing to print until the preview has been shown.
-    {.member = &Window_Main::tsButton_Print,
+     .command = CommandId::Save,
+     .left = 684},
+    {.member = &MainWindowControls::tsButton_Print,
      .name = "tsButton_Print",
-     .caption = "Print",
-     .left = 769,
-     .enabled = false,
-     .icon = &ToolbarIcons::print_16,
-     .action = &MainCommands::tsButton_Print_Action},
-    {.member = &Window_Main::tsButton_Clear,
+     .command = CommandId::Print,
+     .left = 769},
+    {.member = &MainWindowControls::tsButton_Clear,
      .name = "tsButton_Clear",
-     .caption = "Clear",
-     .left = 854,
-     .icon = &ToolbarIcons::clear_16,
-     .action = &MainCommands::tsButton_Clear_Action},
-    {.member = &Window_Main::tsButton_Help,
+     .command = CommandId::Clear,
+     .left = 854},
+    {.member = &MainWindowControls::tsButton_Help,
      .name = "tsButton_Help",
-     .caption = "Help",
-     .left = 939,
-     .menuStyle = Menu::TriangleDown,
-     .icon = &ToolbarIcons::help_16,
-     .action = &MainCommands::tsButton_Help_Action},
+     .command = CommandId::Help,
+     .left = 939},
 };
 
 // The narrowest strip on which the right-hand buttons keep the gap they have among
@@ -176,13 +148,13 @@ EditCommand editCommandFor(int id) {
 const AnchorSize Window_Main::minimumSize{toolbarMinimumWidth(), 320};
 
 Window_Main* Window_Main::instance() {
-    if (!shared)
-        shared = new Window_Main;
-    return shared;
+    if (!sharedWindow)
+        sharedWindow = new Window_Main;
+    return sharedWindow;
 }
 
 Window_Main* Window_Main::existing() {
-    return shared;
+    return sharedWindow;
 }
 
 Window_Main::Window_Main()
@@ -207,8 +179,6 @@ Window_Main::Window_Main()
     createControls();
     WindowShortcuts::attach(*this);
     FileDropping::attach(*this);
-    // The one command without a key still says what it does.
-    tsButton_Clear->SetToolTip("Clear: starts an empty document");
 
     Bind(wxEVT_CLOSE_WINDOW, &Window_Main::Closing, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layOut(this); });
@@ -246,8 +216,8 @@ bool Window_Main::Destroy() {
 }
 
 void Window_Main::letGo() {
-    if (shared == this)
-        shared = nullptr;
+    if (sharedWindow == this)
+        sharedWindow = nullptr;
     MainMenuBar::releaseFrom(this);
 }
 
@@ -314,7 +284,7 @@ void Window_Main::createControls() {
         atk_object_set_name(strip, "Toolbar");
         atk_object_set_description(strip, "F6 to reach it, Left and Right between the buttons");
     }
-    nameDocumentViews();
+    nameDocumentViews(commands_.ck_filename);
 
     Canvas_footer = new Canvas(this, wxPoint(0, footerTop),
                                wxSize(footerDesignSize.width, footerDesignSize.height));
@@ -340,11 +310,12 @@ void Window_Main::createControls() {
 }
 
 tsButton* Window_Main::createToolbarButton(const ToolbarButtonDesign& d) {
+    const Command& command = CommandTable::get(d.command);
     auto* b = new tsButton(Canvas_TabPanel, wxID_ANY, wxPoint(d.left, toolbarButtonTop),
                            wxSize(d.width, toolbarButtonHeight));
     this->*d.member = b;
     b->SetName(d.name);
-    b->Icon = d.icon();
+    b->Icon = ToolbarIcons::named(command.icon);
 
     b->BorderWidth(1);
     b->ArcSize = 0;
@@ -377,18 +348,44 @@ tsButton* Window_Main::createToolbarButton(const ToolbarButtonDesign& d) {
     b->BackgroundColorPressed = b->BackgroundColorToggle = Palette::toolbarFacePressed.light;
     b->BackgroundColorPressedDk = b->BackgroundColorToggleDk = Palette::toolbarFacePressed.dark;
 
-    b->Caption(d.caption);
-    b->ButtonType = d.type;
-    b->Pressed(d.pressed);
-    b->MenuStyle = d.menuStyle;
+    b->Caption(std::string(command.caption));
+    // A view's button stays down while its view is shown; a button with a menu shows a
+    // triangle.
+    b->ButtonType = command.shows ? ButtonModel::Type::Sticky : ButtonModel::Type::Normal;
+    b->Pressed(command.shows == commands_.shownView());
+    b->MenuStyle = command.menu.empty() ? ButtonModel::MenuIndicator::None
+                                        : ButtonModel::MenuIndicator::TriangleDown;
     b->BorderStyle = d.borderStyle;
     b->TextSize = d.textSize;
     b->CaptionDeltaX = d.captionDeltaX;
-    b->Enable(d.enabled);
+    b->Enable(CommandTable::isEnabled(command, commands_));
+    b->SetToolTip(wxString::FromUTF8(CommandTable::tooltip(command)));
 
     anchor(b, Anchor::Top | d.side, tabPanelDesignSize);
-    b->Action = [this, action = d.action] { (commands_.*action)(); };
+    b->Action = [this, &command] { runCommand(command); };
     return b;
+}
+
+tsButton* Window_Main::button(CommandId command) const {
+    for (const auto& d : toolbarButtons)
+        if (d.command == command)
+            return this->*d.member;
+    return nullptr;
+}
+
+void Window_Main::runCommand(const Command& command) {
+    CommandTable::run(command, commands_);
+    refreshCommands();
+}
+
+void Window_Main::runCommandFromKey(const Command& command) {
+    CommandTable::runFromKey(command, commands_);
+    refreshCommands();
+}
+
+void Window_Main::refreshCommands() {
+    for (const auto& d : toolbarButtons)
+        (this->*d.member)->Enable(CommandTable::isEnabled(CommandTable::get(d.command), commands_));
 }
 
 void Window_Main::redesign(wxWindow* control, const AnchorRect& design) {
@@ -471,15 +468,7 @@ void Window_Main::setServices(std::unique_ptr<WxWindowServices> services) {
     commands_.setServices(*services_);
 }
 
-void Window_Main::PrintHTMLViewer() {
-    commands_.PrintHTMLViewer();
-}
-
-void Window_Main::RefreshPreview() {
-    commands_.RefreshPreview();
-}
-
-void Window_Main::nameDocumentViews() {
+void Window_Main::nameDocumentViews(const std::string& file) {
     const auto name = [](wxWebView* view, const std::string& text, const char* description) {
         if (!view || !view->GetNativeBackend())
             return;
@@ -489,11 +478,11 @@ void Window_Main::nameDocumentViews() {
         atk_object_set_name(object, text.c_str());
         atk_object_set_description(object, description);
     };
-    name(Pellam1->Pellamvw1->webView(), ck_filename, "The document, for editing");
+    name(Pellam1->Pellamvw1->webView(), file, "The document, for editing");
     // And the editing area inside the page, which a screen reader announces when it has the
     // focus; the page's own title is left alone.
-    Pellam1->Pellamvw1->setName(ck_filename);
-    name(HTMLViewer1, "Preview of " + ck_filename, "The document as a browser shows it");
+    Pellam1->Pellamvw1->setName(file);
+    name(HTMLViewer1, "Preview of " + file, "The document as a browser shows it");
 }
 
 void Window_Main::repaintAppearance() {
@@ -528,7 +517,31 @@ void Window_Main::Pellam1_ckReady(const std::string& version) {
     CallAfter([this] {
         ensurePreviewView();
         commands_.editorReady();
+        // A later report (the editor rebuilt for another appearance) finds nothing waiting.
+        for (auto& fn : std::exchange(afterReady_, {}))
+            fn();
     });
+}
+
+void Window_Main::afterEditorReady(std::function<void()> fn) {
+    afterReady_.push_back(std::move(fn));
+}
+
+void Window_Main::close(bool force) {
+    Close(force);
+}
+
+void Window_Main::followAppearance() {
+    repaintAppearance();
+    reloadEditorForAppearance();
+}
+
+DocumentWindow& DocumentWindow::shared() {
+    return *Window_Main::instance();
+}
+
+DocumentWindow* DocumentWindow::existing() {
+    return Window_Main::existing();
 }
 
 void Window_Main::ensurePreviewView() {
@@ -545,7 +558,7 @@ void Window_Main::ensurePreviewView() {
     HTMLViewer1->SetName("HTMLViewer1");
     FileDropping::watchEngine(*this, *HTMLViewer1, false);
     PagePanel1->AddPage(HTMLViewer1, "");
-    nameDocumentViews();
+    nameDocumentViews(commands_.ck_filename);
 }
 
 void Window_Main::Pellam1_ckDataChanged(const std::string& html) {

@@ -2,17 +2,21 @@
 // The application's one document window: the toolbar strip with its seven buttons, the page
 // panel with the editor (page 0), a text area (page 1) and the preview (page 2), and the footer
 // with the version line. Used through one shared instance. The window lays out and paints;
-// what the buttons do lives in MainCommands, and what the commands need of the platform in
-// WindowServices.
+// its buttons, their tooltips and menus and its keys come from CommandTable, what the commands
+// do lives in MainCommands, and what the commands need of the platform in WindowServices.
 //
 // The window owns its controls (through wx's parent chain), its commands and its services.
 
 #include "AnchorLayout.h"
+#include "CommandTable.h"
+#include "DocumentWindow.h"
 #include "EditRouting.h"
 #include "MainCommands.h"
 #include "MainDocumentView.h"
+#include "MainWindowControls.h"
 #include "WxWindowServices.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +24,11 @@
 
 class Pellam;
 class tsButton;
-class wxSimplebook;
-class wxStaticText;
-class wxTextCtrl;
 class wxWebView;
 
-class Window_Main : public wxFrame {
+// The controls are a private base, so their names read the same inside the window and nobody
+// outside reaches them but through controls().
+class Window_Main : public wxFrame, public DocumentWindow, private MainWindowControls {
 public:
     /// The shared window: created and shown on first use, and anew after it has closed.
     static Window_Main* instance();
@@ -36,43 +39,21 @@ public:
     /// Ends the shared instance at once; the window itself goes when wx deletes it.
     bool Destroy() override;
 
-    wxSimplebook* PagePanel1 = nullptr;
-    /// Page 2 of PagePanel1 once ensurePreviewView() has made it.
-    wxWebView* HTMLViewer1 = nullptr;
-    wxTextCtrl* TextArea1 = nullptr;
-    Pellam* Pellam1 = nullptr;
-    wxWindow* Canvas_TabPanel = nullptr;
-    tsButton* tsButton_Open = nullptr;
-    tsButton* tsButton_Editor = nullptr;
-    tsButton* tsButton_Preview = nullptr;
-    tsButton* tsButton_Save = nullptr;
-    tsButton* tsButton_Print = nullptr;
-    tsButton* tsButton_Clear = nullptr;
-    tsButton* tsButton_Help = nullptr;
-    wxWindow* Canvas_footer = nullptr;
-    wxStaticText* Label_Version1 = nullptr;
+    /// The window's controls, for its own helpers and the GUI tests.
+    const MainWindowControls& controls() const { return *this; }
 
-    /// The name the save dialog proposes; Open, From File replaces it.
-    std::string ck_filename = "index.html";
-
-    WxWindowServices& services() { return *services_; }
+    MainCommands& commands() override { return commands_; }
+    WxWindowServices& services() override { return *services_; }
     void setServices(std::unique_ptr<WxWindowServices> services);
+    void afterEditorReady(std::function<void()> fn) override;
+    void close(bool force) override;
+    void followAppearance() override;
 
-    void PrintHTMLViewer();
-    void RefreshPreview();
-    /// Gives HTMLViewer1 its native view and makes it page 2, the first time it is asked.
-    void ensurePreviewView();
-
-    /// Names the editor and preview views for assistive technologies after the document's
-    /// file, leaving the page's own title alone.
-    void nameDocumentViews();
-
-    /// Repaints the strips, the buttons and the label, after an appearance change.
-    void repaintAppearance();
-    /// Rebuilds the editor in the skin of the current appearance around the document its page
-    /// holds, keeping the user's place and giving the editor back the focus. Nothing changes
-    /// when the page does not hand its document over.
-    void reloadEditorForAppearance();
+    /// The toolbar button of `command`; nullptr for a command without one.
+    tsButton* button(CommandId command) const;
+    /// Runs `command` as one of its keys does (CommandTable::runFromKey), and lets every
+    /// button ask its command again whether it is enabled.
+    void runCommandFromKey(const Command& command);
 
     /// The content size the window is designed for, and its smallest one.
     static constexpr AnchorSize designSize{1024, 768};
@@ -80,7 +61,21 @@ public:
     static const AnchorSize minimumSize;
 
 private:
+    friend class MainDocumentView;
+
     Window_Main();
+
+    /// Gives HTMLViewer1 its native view and makes it page 2, the first time it is asked.
+    void ensurePreviewView();
+    /// Names the editor and preview views for assistive technologies after the document's
+    /// file, leaving the page's own title alone.
+    void nameDocumentViews(const std::string& file);
+    /// Repaints the strips, the buttons and the label, after an appearance change.
+    void repaintAppearance();
+    /// Rebuilds the editor in the skin of the current appearance around the document its page
+    /// holds, keeping the user's place and giving the editor back the focus. Nothing changes
+    /// when the page does not hand its document over.
+    void reloadEditorForAppearance();
 
     /// Forgets the shared instance and hands back the shared menu bar.
     void letGo();
@@ -105,6 +100,10 @@ private:
     void Opening();
     void routeEditCommand(wxCommandEvent& event);
     void updateEditItem(wxUpdateUIEvent& event);
+    /// Runs `command` as its button or menu item does, when it is enabled, then refreshes.
+    void runCommand(const Command& command);
+    /// Each button takes its command's enabled state.
+    void refreshCommands();
 
     struct Anchored {
         wxWindow* control;
@@ -121,8 +120,7 @@ private:
     bool closeAllowed_ = false;
     MainDocumentView documentView_{*this};
     EditRouting editRouting_;
-
-public:
-    /// The toolbar commands; each button's Action runs the method of the same name.
+    /// What waits for the editor's next ready report (afterEditorReady).
+    std::vector<std::function<void()>> afterReady_;
     MainCommands commands_;
 };

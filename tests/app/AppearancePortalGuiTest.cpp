@@ -84,7 +84,8 @@ int readyLines(const DebugLog::Capture& log) {
 
 std::string evaluate(Window_Main* window, const std::string& script) {
     wxString result;
-    window->Pellam1->Pellamvw1->webView()->RunScript(wxString::FromUTF8(script), &result);
+    window->controls().Pellam1->Pellamvw1->webView()->RunScript(wxString::FromUTF8(script),
+                                                                &result);
     return result.utf8_string();
 }
 
@@ -113,14 +114,15 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
     // Read at start: the desktop prefers dark, so the window opens dark.
     EXPECT_TRUE(Appearance::isDark());
     Window_Main* window = Window_Main::instance();
-    ASSERT_TRUE(
-        waitUntil([&] { return readyLines(log) >= 1 && !window->Pellam1->ckSkin.empty(); }));
-    EXPECT_EQ(window->Pellam1->ckSkin, "moono-dark");
+    ASSERT_TRUE(waitUntil(
+        [&] { return readyLines(log) >= 1 && !window->controls().Pellam1->ckSkin.empty(); }));
+    EXPECT_EQ(window->controls().Pellam1->ckSkin, "moono-dark");
     expectStrips(window, true);
 
-    window->Pellam1->loadData(document, false);
+    window->controls().Pellam1->loadData(document, false);
     ASSERT_TRUE(waitUntil([&] {
-        return window->Pellam1->rawHTML.find("Kept across the switch") != std::string::npos;
+        return window->controls().Pellam1->rawHTML.find("Kept across the switch") !=
+               std::string::npos;
     }));
 
     struct Step {
@@ -136,8 +138,9 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
         if (step.scheme == 1)
             portal.setColorScheme(2); // the same appearance as now
         portal.setColorScheme(step.scheme);
-        ASSERT_TRUE(waitUntil(
-            [&] { return window->Pellam1->ckSkin == step.skin && readyLines(log) > readyBefore; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return window->controls().Pellam1->ckSkin == step.skin && readyLines(log) > readyBefore;
+        }));
         EXPECT_EQ(readyLines(log), readyBefore + 1);
         EXPECT_EQ(Appearance::isDark(), step.dark);
         EXPECT_EQ(evaluate(window, "CKEDITOR.skinName"), step.skin);
@@ -145,7 +148,8 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
                                    ".getData()")
                       .find("Kept across the switch"),
                   std::string::npos);
-        EXPECT_NE(window->Pellam1->rawHTML.find("Kept across the switch"), std::string::npos);
+        EXPECT_NE(window->controls().Pellam1->rawHTML.find("Kept across the switch"),
+                  std::string::npos);
         expectStrips(window, step.dark);
         saveScreenshot(grabClientArea(window),
                        std::string("portal-switch-") + (step.dark ? "dark" : "light"));
@@ -170,16 +174,17 @@ TEST(AppearanceFromGtk, aThemeSwitchWithoutAPortalAlsoReloadsTheEditorOnce) {
     DebugLog::Capture log;
     AppearanceFollower follower(&App::AppearanceChanged);
     Window_Main* window = Window_Main::instance();
-    ASSERT_TRUE(
-        waitUntil([&] { return readyLines(log) >= 1 && !window->Pellam1->ckSkin.empty(); }));
-    EXPECT_EQ(window->Pellam1->ckSkin, "moono-lisa");
+    ASSERT_TRUE(waitUntil(
+        [&] { return readyLines(log) >= 1 && !window->controls().Pellam1->ckSkin.empty(); }));
+    EXPECT_EQ(window->controls().Pellam1->ckSkin, "moono-lisa");
 
     for (const bool dark : {true, false}) {
         const int readyBefore = readyLines(log);
         const std::string skin = dark ? "moono-dark" : "moono-lisa";
         desktopSwitchesGtk(dark);
-        ASSERT_TRUE(waitUntil(
-            [&] { return window->Pellam1->ckSkin == skin && readyLines(log) > readyBefore; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return window->controls().Pellam1->ckSkin == skin && readyLines(log) > readyBefore;
+        }));
         EXPECT_EQ(readyLines(log), readyBefore + 1);
         expectStrips(window, dark);
     }
@@ -200,11 +205,12 @@ TEST(AppearanceFromThePortal, theSwitchKeepsTheCaretTheScrollPositionAndTheFocus
     std::string paragraphs;
     for (int i = 0; i < 300; ++i)
         paragraphs += "<p>Paragraph " + std::to_string(i) + "</p>";
-    window->Pellam1->loadData(paragraphs, false);
-    ASSERT_TRUE(waitUntil(
-        [&] { return window->Pellam1->rawHTML.find("Paragraph 299") != std::string::npos; }));
+    window->controls().Pellam1->loadData(paragraphs, false);
+    ASSERT_TRUE(waitUntil([&] {
+        return window->controls().Pellam1->rawHTML.find("Paragraph 299") != std::string::npos;
+    }));
     // The caret inside paragraph 200, the view scrolled to it, the keyboard in the editor.
-    window->Pellam1->Pellamvw1->webView()->SetFocus();
+    window->controls().Pellam1->Pellamvw1->webView()->SetFocus();
     evaluate(window, "var p = myCKE.editable().find('p').getItem(200);"
                      "var r = myCKE.createRange(); r.setStart(p.getFirst(), 5); r.collapse(true);"
                      "myCKE.focus(); myCKE.getSelection().selectRanges([r]);"

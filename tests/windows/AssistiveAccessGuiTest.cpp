@@ -179,7 +179,8 @@ protected:
     static void SetUpTestSuite() {
         fs::create_directories(dir);
         window = Window_Main::instance();
-        ASSERT_TRUE(waitUntil([] { return !window->Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(
+            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -192,12 +193,12 @@ protected:
         auto s = std::make_unique<RecordingServices>(window);
         services = s.get();
         window->setServices(std::move(s));
-        window->tsButton_Editor->Pressed(true);
+        window->controls().tsButton_Editor->Pressed(true);
         window->Raise();
     }
 
     static GtkWidget* engine() {
-        return GTK_WIDGET(window->Pellam1->Pellamvw1->webView()->GetNativeBackend());
+        return GTK_WIDGET(window->controls().Pellam1->Pellamvw1->webView()->GetNativeBackend());
     }
     static bool editorHasFocus() { return gtk_widget_has_focus(engine()); }
     static bool focusEditor() {
@@ -256,15 +257,15 @@ TEST_F(AssistiveAccessTest, theToolbarIsNamedDescribedAndSaysWhichViewIsShown) {
         EXPECT_EQ(b->actions, "click");
     }
     // The editing area is named after the document, not after the page that holds CKEditor.
-    const Node* editor = named(tree, window->ck_filename);
+    const Node* editor = named(tree, window->commands().ck_filename);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->description, "The document, for editing");
 }
 
 TEST_F(AssistiveAccessTest, actionsRunFromTheClientDoWhatAClickDoes) {
     ASSERT_EQ(probe({"do", "Preview", "click"}), "done\n");
-    ASSERT_TRUE(waitUntil([] { return window->PagePanel1->GetSelection() == 2; }));
-    EXPECT_TRUE(window->tsButton_Print->IsEnabled());
+    ASSERT_TRUE(waitUntil([] { return window->controls().PagePanel1->GetSelection() == 2; }));
+    EXPECT_TRUE(window->controls().tsButton_Print->IsEnabled());
     // The client hears which view is now the current one.
     const std::vector<Node> tree = readTree();
     ASSERT_NE(button(tree, "Preview"), nullptr);
@@ -277,7 +278,7 @@ TEST_F(AssistiveAccessTest, actionsRunFromTheClientDoWhatAClickDoes) {
     EXPECT_EQ(services->menus[0],
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
 
-    window->tsButton_Editor->Pressed(true);
+    window->controls().tsButton_Editor->Pressed(true);
     EXPECT_FALSE(button(readTree(), "Print")->has("enabled"));
 }
 
@@ -322,23 +323,23 @@ TEST_F(AssistiveAccessTest, theAboutLinkIsALinkWithItsAddressReachedWithTabAndOp
 TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDownAct) {
     ASSERT_TRUE(focusEditor());
     press(WXK_F6);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Editor; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Editor; }));
 
     // Left of the first stays; Right walks the strip, passing over the disabled Print.
     press(WXK_LEFT);
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Preview; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Preview; }));
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Open; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Open; }));
     press(WXK_DOWN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
     EXPECT_EQ(services->menus[0], (std::vector<std::string>{"From File", "From Clipboard"}));
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Save; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Save; }));
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Clear; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Clear; }));
     press(WXK_END);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Help; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Help; }));
     press(WXK_RETURN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 2; }));
     EXPECT_EQ(services->menus[1].front(), "Help Topics");
@@ -346,13 +347,13 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
     // Space on Preview switches the view, and Print becomes reachable.
     press(WXK_HOME);
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Preview; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Preview; }));
     press(WXK_SPACE);
-    ASSERT_TRUE(waitUntil([] { return window->PagePanel1->GetSelection() == 2; }));
+    ASSERT_TRUE(waitUntil([] { return window->controls().PagePanel1->GetSelection() == 2; }));
     press(WXK_RIGHT);
     press(WXK_RIGHT);
     press(WXK_RIGHT);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Print; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Print; }));
 
     // Escape goes back to the page shown; the buttons are not Tab stops afterwards.
     press(WXK_ESCAPE);
@@ -361,10 +362,10 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
         EXPECT_FALSE(gtk_widget_get_can_focus(b->GetHandle())) << b->GetName();
 
     // From the editor again, F6 enters and F6 leaves.
-    window->tsButton_Editor->Pressed(true);
+    window->controls().tsButton_Editor->Pressed(true);
     ASSERT_TRUE(focusEditor());
     press(WXK_F6);
-    ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Editor; }));
+    ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Editor; }));
     press(WXK_F6);
     ASSERT_TRUE(waitUntil([] { return editorHasFocus(); }));
 }
@@ -389,10 +390,10 @@ TEST_F(AssistiveAccessTest, anOpenedFileReachesTheDesktopsRecentList) {
     std::ofstream(file) << "<p>recent</p>";
 
     // The recording services leave the recent list to the real ones.
-    window->commands_.openFile(file);
+    window->commands().openFile(file);
     EXPECT_TRUE(waitUntil([&] { return readAll(list).find(uriOf(file)) != std::string::npos; }))
         << readAll(list);
-    EXPECT_EQ(window->ck_filename, "recent page.html");
+    EXPECT_EQ(window->commands().ck_filename, "recent page.html");
     // The editor is named after the new document at once.
     AtkObject* editor = gtk_widget_get_accessible(engine());
     EXPECT_STREQ(atk_object_get_name(editor), "recent page.html");
@@ -466,24 +467,27 @@ TEST_F(AssistiveAccessTest, filesDraggedFromAnotherProgramOpenOrGoInAsPictures) 
     std::ofstream(dir / "photo.png") << "not really a picture";
 
     // A page dropped on the editor opens as Open, From File would: no address typed in.
-    ASSERT_TRUE(dragInto(window->Pellam1->Pellamvw1->webView(), {uriOf(dir / "dropped.html")}));
-    ASSERT_TRUE(waitUntil([] { return window->ck_filename == "dropped.html"; }));
+    ASSERT_TRUE(
+        dragInto(window->controls().Pellam1->Pellamvw1->webView(), {uriOf(dir / "dropped.html")}));
+    ASSERT_TRUE(waitUntil([] { return window->commands().ck_filename == "dropped.html"; }));
     ASSERT_TRUE(waitUntil([] {
-        return window->Pellam1->rawHTML.find("Dropped on the editor") != std::string::npos;
+        return window->controls().Pellam1->rawHTML.find("Dropped on the editor") !=
+               std::string::npos;
     }));
-    EXPECT_EQ(window->Pellam1->rawHTML.find("file://"), std::string::npos);
+    EXPECT_EQ(window->controls().Pellam1->rawHTML.find("file://"), std::string::npos);
 
     // A picture dropped into the editor goes in as a picture, and the document keeps its name.
-    ASSERT_TRUE(dragInto(window->Pellam1->Pellamvw1->webView(), {uriOf(dir / "photo.png")}));
+    ASSERT_TRUE(
+        dragInto(window->controls().Pellam1->Pellamvw1->webView(), {uriOf(dir / "photo.png")}));
     ASSERT_TRUE(waitUntil([] {
-        return window->Pellam1->rawHTML.find("src=\"file://") != std::string::npos;
-    })) << window->Pellam1->rawHTML;
-    EXPECT_NE(window->Pellam1->rawHTML.find("<img"), std::string::npos);
-    EXPECT_EQ(window->ck_filename, "dropped.html");
+        return window->controls().Pellam1->rawHTML.find("src=\"file://") != std::string::npos;
+    })) << window->controls().Pellam1->rawHTML;
+    EXPECT_NE(window->controls().Pellam1->rawHTML.find("<img"), std::string::npos);
+    EXPECT_EQ(window->commands().ck_filename, "dropped.html");
 
     // On the toolbar, a page opens too (the unsaved picture is let go of as the user says).
-    ASSERT_TRUE(dragInto(window->tsButton_Open, {uriOf(dir / "onto toolbar.html")}));
-    ASSERT_TRUE(waitUntil([] { return window->ck_filename == "onto toolbar.html"; }));
+    ASSERT_TRUE(dragInto(window->controls().tsButton_Open, {uriOf(dir / "onto toolbar.html")}));
+    ASSERT_TRUE(waitUntil([] { return window->commands().ck_filename == "onto toolbar.html"; }));
     for (GSubprocess* source : sources) {
         g_subprocess_force_exit(source);
         g_object_unref(source);

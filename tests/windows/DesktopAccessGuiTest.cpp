@@ -78,7 +78,8 @@ protected:
         // first page has even been built.
         window = Window_Main::instance();
         StartupDocument::openWhenReady(*window, {(dir / "notes.html").string()});
-        ASSERT_TRUE(waitUntil([] { return !window->Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(
+            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -94,7 +95,7 @@ protected:
         window->setServices(std::move(s));
     }
 
-    static wxWebView* editorView() { return window->Pellam1->Pellamvw1->webView(); }
+    static wxWebView* editorView() { return window->controls().Pellam1->Pellamvw1->webView(); }
 
     // Runs a script in the editor page and returns its value as text (nothing on failure).
     static std::optional<std::string> evaluate(const std::string& script) {
@@ -162,9 +163,10 @@ protected:
 
 TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsName) {
     // Still there once the editor has settled: the first page did not replace it.
-    ASSERT_TRUE(waitUntil(
-        [] { return contains(window->Pellam1->rawHTML, "<p>Started with the notes</p>"); }));
-    EXPECT_EQ(window->ck_filename, "notes.html");
+    ASSERT_TRUE(waitUntil([] {
+        return contains(window->controls().Pellam1->rawHTML, "<p>Started with the notes</p>");
+    }));
+    EXPECT_EQ(window->commands().ck_filename, "notes.html");
 
     ASSERT_TRUE(focusInsideEditor());
     pressControl('S');
@@ -180,19 +182,19 @@ TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsNa
 TEST_F(DesktopAccessTest, ctrlTwoAndCtrlOneSwitchTheViewsAsTheirButtonsDo) {
     ASSERT_TRUE(focusInsideEditor());
     pressControl('2');
-    ASSERT_TRUE(waitUntil([] { return window->PagePanel1->GetSelection() == 2; }));
-    EXPECT_TRUE(window->tsButton_Preview->Pressed());
-    EXPECT_FALSE(window->tsButton_Editor->Pressed());
-    EXPECT_TRUE(window->tsButton_Print->IsEnabled());
-    EXPECT_FALSE(window->tsButton_Clear->IsEnabled());
+    ASSERT_TRUE(waitUntil([] { return window->controls().PagePanel1->GetSelection() == 2; }));
+    EXPECT_TRUE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Editor->Pressed());
+    EXPECT_TRUE(window->controls().tsButton_Print->IsEnabled());
+    EXPECT_FALSE(window->controls().tsButton_Clear->IsEnabled());
 
     // Back, from wherever the focus went with the page.
     pressControl('1');
-    ASSERT_TRUE(waitUntil([] { return window->PagePanel1->GetSelection() == 0; }));
-    EXPECT_TRUE(window->tsButton_Editor->Pressed());
-    EXPECT_FALSE(window->tsButton_Preview->Pressed());
-    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
-    EXPECT_TRUE(window->tsButton_Clear->IsEnabled());
+    ASSERT_TRUE(waitUntil([] { return window->controls().PagePanel1->GetSelection() == 0; }));
+    EXPECT_TRUE(window->controls().tsButton_Editor->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Print->IsEnabled());
+    EXPECT_TRUE(window->controls().tsButton_Clear->IsEnabled());
 }
 
 TEST_F(DesktopAccessTest, ctrlPFromTheEditorShowsThePreviewAndPrintsIt) {
@@ -200,11 +202,11 @@ TEST_F(DesktopAccessTest, ctrlPFromTheEditorShowsThePreviewAndPrintsIt) {
     pressControl('P');
     ASSERT_TRUE(waitUntil([&] { return !services->delays.empty(); }));
     EXPECT_EQ(services->delays, std::vector<int>{500});
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 2);
-    EXPECT_TRUE(window->tsButton_Preview->Pressed());
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 2);
+    EXPECT_TRUE(window->controls().tsButton_Preview->Pressed());
 
-    window->tsButton_Editor->Pressed(true);
-    ASSERT_EQ(window->PagePanel1->GetSelection(), 0);
+    window->controls().tsButton_Editor->Pressed(true);
+    ASSERT_EQ(window->controls().PagePanel1->GetSelection(), 0);
 }
 
 TEST_F(DesktopAccessTest, ctrlOInsideTheEditorShowsTheOpenDialogAtOnceAndF1TheHelpMenu) {
@@ -243,21 +245,22 @@ TEST_F(DesktopAccessTest, theShortcutsDoNotAlsoActInsideCKEditor) {
 
 TEST_F(DesktopAccessTest, eachShortcutIsNamedInItsButtonsTooltip) {
     const std::vector<std::pair<tsButton*, std::string>> expected = {
-        {window->tsButton_Open, "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O"},
-        {window->tsButton_Save, "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S"},
-        {window->tsButton_Print, "Print (Ctrl+P)"},
-        {window->tsButton_Preview, "Preview (Ctrl+2)"},
-        {window->tsButton_Help, "Help (F1)"},
+        {window->controls().tsButton_Open, "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O"},
+        {window->controls().tsButton_Save, "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S"},
+        {window->controls().tsButton_Print, "Print (Ctrl+P)"},
+        {window->controls().tsButton_Preview, "Preview (Ctrl+2)"},
+        {window->controls().tsButton_Help, "Help (F1)"},
     };
     for (const auto& [button, tooltip] : expected)
         EXPECT_EQ(button->GetToolTipText().utf8_string(), tooltip) << button->GetName();
-    EXPECT_EQ(window->tsButton_Editor->GetToolTipText().BeforeFirst('\n'), "Editor (Ctrl+1)");
-    EXPECT_TRUE(window->tsButton_Editor->GetToolTipText().Contains("Ctrl+right-click"));
+    EXPECT_EQ(window->controls().tsButton_Editor->GetToolTipText().BeforeFirst('\n'),
+              "Editor (Ctrl+1)");
+    EXPECT_TRUE(window->controls().tsButton_Editor->GetToolTipText().Contains("Ctrl+right-click"));
 }
 
 // A file that cannot be read, and more than one file: each said, and nothing opened.
 TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened) {
-    const std::string before = window->ck_filename;
+    const std::string before = window->commands().ck_filename;
     std::ofstream(dir / "other.html") << "<p>Not wanted</p>";
     const std::string missing = (dir / "missing.html").string();
     const std::string other = (dir / "other.html").string();
@@ -265,15 +268,15 @@ TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened
     for (const auto& files : cases) {
         const size_t said = services->messages.size();
         StartupDocument::openWhenReady(*window, files);
-        window->Pellam1->reloadEditor("");
+        window->controls().Pellam1->reloadEditor("");
         ASSERT_TRUE(waitUntil([&] { return services->messages.size() == said + 1; }, 60s));
     }
     EXPECT_TRUE(contains(services->messages[0], "missing.html")) << services->messages[0];
     EXPECT_EQ(services->messages[1], "HTML Editor opens one file at a time and was given 2:\n" +
                                          other + "\n" + other +
                                          "\nOpen one of them with Open, From File.");
-    EXPECT_EQ(window->ck_filename, before);
-    EXPECT_FALSE(contains(window->Pellam1->rawHTML, "Not wanted"));
+    EXPECT_EQ(window->commands().ck_filename, before);
+    EXPECT_FALSE(contains(window->controls().Pellam1->rawHTML, "Not wanted"));
 }
 
 // Every address the editor's web view asks for while it builds a page.
@@ -288,16 +291,16 @@ TEST_F(DesktopAccessTest, spellingIsTheEnginesOwnAndTheEditorAsksNothingOfTheNet
     std::vector<std::string> requests;
     const gulong handler =
         g_signal_connect(view, "resource-load-started", G_CALLBACK(recordRequest), &requests);
-    const std::string before = window->Pellam1->ckVersion();
+    const std::string before = window->controls().Pellam1->ckVersion();
     bool ready = false;
-    auto previous = window->Pellam1->ckReady;
-    window->Pellam1->ckReady = [&](const std::string& v) {
+    auto previous = window->controls().Pellam1->ckReady;
+    window->controls().Pellam1->ckReady = [&](const std::string& v) {
         ready = true;
         previous(v);
     };
-    window->Pellam1->reloadEditor("<p>Checked here</p>");
+    window->controls().Pellam1->reloadEditor("<p>Checked here</p>");
     EXPECT_TRUE(waitUntil([&] { return ready; }, 60s));
-    window->Pellam1->ckReady = previous;
+    window->controls().Pellam1->ckReady = previous;
 
     // The cloud checker is not in the editor; the engine checks the editing area.
     EXPECT_EQ(evaluate("String(!!myCKE.plugins.scayt || !!myCKE.plugins.wsc)"), "false");
@@ -363,8 +366,9 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
     const std::string page = "<h1>Garden club</h1><p>.</p><ul><li>Seed swap on Saturday</li>"
                              "<li>Bring your own pots</li></ul>";
     const auto typeInto = [&](const std::string& text, const std::string& word) {
-        window->Pellam1->loadData(page, false);
-        EXPECT_TRUE(waitUntil([] { return contains(window->Pellam1->rawHTML, "<p>.</p>"); }));
+        window->controls().Pellam1->loadData(page, false);
+        EXPECT_TRUE(
+            waitUntil([] { return contains(window->controls().Pellam1->rawHTML, "<p>.</p>"); }));
         EXPECT_TRUE(focusInsideEditor());
         ASSERT_EQ(evaluate("var r = myCKE.createRange(); "
                            "r.selectNodeContents(myCKE.editable().findOne('p')); "
@@ -372,7 +376,7 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
                   "ok");
         wxUIActionSimulator sim;
         sim.Text(text.c_str());
-        EXPECT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, word); }));
+        EXPECT_TRUE(waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, word); }));
     };
 
     typeInto("the roses need watering every morning ", "every morning");

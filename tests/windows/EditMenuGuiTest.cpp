@@ -44,7 +44,8 @@ class EditMenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window = Window_Main::instance();
-        ASSERT_TRUE(waitUntil([] { return !window->Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(
+            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
         // No window manager on the test display: the window is made the active one by hand.
         gtk_window_present(GTK_WINDOW(window->GetHandle()));
         ASSERT_TRUE(
@@ -56,8 +57,8 @@ protected:
         drainEvents();
     }
 
-    static wxWebView* editorView() { return window->Pellam1->Pellamvw1->webView(); }
-    static const std::string& raw() { return window->Pellam1->rawHTML; }
+    static wxWebView* editorView() { return window->controls().Pellam1->Pellamvw1->webView(); }
+    static const std::string& raw() { return window->controls().Pellam1->rawHTML; }
     static wxMenu* editMenu() { return window->GetMenuBar()->GetMenu(1); }
 
     // Clicks into a view, as a person does before using the menu.
@@ -113,7 +114,7 @@ protected:
 };
 
 TEST_F(EditMenuTest, theItemsActOnTheEditorThatHadTheFocus) {
-    window->Pellam1->loadData("<p>hello world</p>", false);
+    window->controls().Pellam1->loadData("<p>hello world</p>", false);
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "hello world"); }));
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "on the clipboard", -1);
     clickInto(editorView());
@@ -153,11 +154,11 @@ TEST_F(EditMenuTest, theItemsActOnTheEditorThatHadTheFocus) {
 }
 
 TEST_F(EditMenuTest, inThePreviewOnlySelectAllAndCopyOfASelectionWork) {
-    window->Pellam1->loadData("<p>previewed text</p>", false);
+    window->controls().Pellam1->loadData("<p>previewed text</p>", false);
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "previewed text"); }));
-    window->commands_.tsButton_Preview_Action();
-    window->tsButton_Preview->Pressed(true);
-    wxWebView* preview = window->HTMLViewer1;
+    window->commands().tsButton_Preview_Action();
+    window->controls().tsButton_Preview->Pressed(true);
+    wxWebView* preview = window->controls().HTMLViewer1;
     ASSERT_TRUE(waitUntil(
         [&] { return evalInPage(preview, "document.body.innerText") == "previewed text"; }));
     clickInto(preview, wxPoint(600, 400));
@@ -172,33 +173,33 @@ TEST_F(EditMenuTest, inThePreviewOnlySelectAllAndCopyOfASelectionWork) {
     clickItem(wxID_COPY);
     EXPECT_TRUE(waitUntil([] { return clipboardText() == "previewed text"; }));
 
-    window->commands_.tsButton_Editor_Action();
-    window->tsButton_Editor->Pressed(true);
+    window->commands().tsButton_Editor_Action();
+    window->controls().tsButton_Editor->Pressed(true);
 }
 
 // The view that had the focus is hidden now (the other page shows): the items have nothing
 // to act on.
 TEST_F(EditMenuTest, aHiddenViewGetsNothing) {
     clickInto(editorView());
-    window->commands_.tsButton_Preview_Action();
-    window->tsButton_Preview->Pressed(true);
+    window->commands().tsButton_Preview_Action();
+    window->controls().tsButton_Preview->Pressed(true);
     openEditMenu({false, false, false, false, false, false});
     closeMenu();
-    window->commands_.tsButton_Editor_Action();
-    window->tsButton_Editor->Pressed(true);
+    window->commands().tsButton_Editor_Action();
+    window->controls().tsButton_Editor->Pressed(true);
 }
 
 // The shortcuts reach the focused view whatever the items showed when the menu was last
 // open: here they were all greyed.
 TEST_F(EditMenuTest, theShortcutsWorkWhateverTheItemsLastShowed) {
-    window->Pellam1->loadData("<p>by keyboard</p>", false);
+    window->controls().Pellam1->loadData("<p>by keyboard</p>", false);
     ASSERT_TRUE(waitUntil([] { return contains(raw(), "by keyboard"); }));
-    window->commands_.tsButton_Preview_Action();
-    window->tsButton_Preview->Pressed(true);
+    window->commands().tsButton_Preview_Action();
+    window->controls().tsButton_Preview->Pressed(true);
     openEditMenu({false, false, false, false, false, false});
     closeMenu();
-    window->commands_.tsButton_Editor_Action();
-    window->tsButton_Editor->Pressed(true);
+    window->commands().tsButton_Editor_Action();
+    window->controls().tsButton_Editor->Pressed(true);
 
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "before", -1);
     clickInto(editorView());

@@ -44,7 +44,7 @@ TEST(EditorFailures, anEditorWithoutItsCKEditorFolderTellsTheUserOnceAndWhatToDo
     Window_Main* window = Window_Main::instance();
     window->setServices(std::make_unique<RecordingMessages>(window, shown));
     // The same failure again before the first is told: the user hears of it once.
-    window->Pellam1->reloadEditor("");
+    window->controls().Pellam1->reloadEditor("");
 
     ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
     drainEvents();
@@ -54,7 +54,7 @@ TEST(EditorFailures, anEditorWithoutItsCKEditorFolderTellsTheUserOnceAndWhatToDo
     EXPECT_EQ(log.count("ckError: 'ckeditor' subfolder not found in application folder"), 2);
 
     // Told, the user may ask again (a reload with another appearance): told again.
-    window->Pellam1->reloadEditor("");
+    window->controls().Pellam1->reloadEditor("");
     ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
 
     window->Destroy();

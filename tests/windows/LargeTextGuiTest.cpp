@@ -95,9 +95,10 @@ protected:
     }
 
     static std::vector<tsButton*> toolbar() {
-        return {window->tsButton_Editor, window->tsButton_Preview, window->tsButton_Open,
-                window->tsButton_Save,   window->tsButton_Print,   window->tsButton_Clear,
-                window->tsButton_Help};
+        return {window->controls().tsButton_Editor, window->controls().tsButton_Preview,
+                window->controls().tsButton_Open,   window->controls().tsButton_Save,
+                window->controls().tsButton_Print,  window->controls().tsButton_Clear,
+                window->controls().tsButton_Help};
     }
 
     void expectToolbarWholeAndApart() {
@@ -105,7 +106,7 @@ protected:
         for (tsButton* b : toolbar()) {
             expectCaptionWhole(b);
             buttons.push_back(b);
-            const wxRect strip(window->Canvas_TabPanel->GetClientSize());
+            const wxRect strip(window->controls().Canvas_TabPanel->GetClientSize());
             EXPECT_TRUE(strip.Contains(b->GetRect())) << b->GetName();
         }
         expectApart(buttons);
@@ -118,7 +119,7 @@ TEST_F(LargeText, theTextReallyIsLarger) {
     // Otherwise the suite checks nothing beyond the other suites.
     // At 1.5 the designed Preview button is too narrow for its caption.
     if (textScaling() >= 1.5) {
-        EXPECT_GT(1 + 28 + captionWidth(window->tsButton_Preview, "Preview"), 129 - 1);
+        EXPECT_GT(1 + 28 + captionWidth(window->controls().tsButton_Preview, "Preview"), 129 - 1);
     }
 }
 
@@ -138,10 +139,11 @@ TEST_F(LargeText, toolbarCaptionsShowWholeAndTheButtonsStayApartAtEverySize) {
 }
 
 TEST_F(LargeText, theFooterShowsTheWholeVersionLine) {
-    wxStaticText* line = window->Label_Version1;
+    wxStaticText* line = window->controls().Label_Version1;
     ASSERT_NE(line->GetLabelText().Find("Version"), wxNOT_FOUND);
     expectWhole(line);
-    EXPECT_TRUE(wxRect(window->Canvas_footer->GetClientSize()).Contains(line->GetRect()));
+    EXPECT_TRUE(
+        wxRect(window->controls().Canvas_footer->GetClientSize()).Contains(line->GetRect()));
 }
 
 TEST_F(LargeText, theAboutWindowShowsEveryTextWholeAndApart) {

@@ -134,12 +134,13 @@ protected:
         // page is ready, so the first ready report comes from the reloaded editor.
         ASSERT_TRUE(waitUntil(
             [] {
-                return !window->Pellam1->ckSkin.empty() && !window->Pellam1->ckVersion().empty();
+                return !window->controls().Pellam1->ckSkin.empty() &&
+                       !window->controls().Pellam1->ckVersion().empty();
             },
             60s));
         // Every document the editor reports, in order, beside the window's own handling.
-        auto previous = window->Pellam1->ckDataChanged;
-        window->Pellam1->ckDataChanged = [previous](const std::string& html) {
+        auto previous = window->controls().Pellam1->ckDataChanged;
+        window->controls().Pellam1->ckDataChanged = [previous](const std::string& html) {
             reported->push_back(html);
             if (previous)
                 previous(html);
@@ -159,18 +160,18 @@ protected:
         fs::create_directories(dir);
         // Each test starts with a document of no file, as the tests load theirs behind the
         // commands' back.
-        window->Pellam1->setDocumentFile(std::nullopt);
+        window->controls().Pellam1->setDocumentFile(std::nullopt);
         reported->clear();
         log->clear();
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    MainCommands& commands() { return window->commands_; }
-    const std::string& raw() { return window->Pellam1->rawHTML; }
+    MainCommands& commands() { return window->commands(); }
+    const std::string& raw() { return window->controls().Pellam1->rawHTML; }
 
     // Puts a document in the editor and waits for the editor to report it back.
     void showInEditor(const std::string& body, const std::string& marker) {
-        window->Pellam1->loadData(body, false);
+        window->controls().Pellam1->loadData(body, false);
         ASSERT_TRUE(waitUntil([&] { return contains(raw(), marker); }));
     }
     // Proves a command left the editor alone: a later document arrives, and nothing the
@@ -191,7 +192,7 @@ protected:
         const size_t messages = services->messages.size();
         commands().tsButton_Open_Action();
         waitUntil([&] {
-            return window->ck_filename == file.filename().string() ||
+            return window->commands().ck_filename == file.filename().string() ||
                    services->messages.size() > messages;
         });
     }
@@ -219,11 +220,11 @@ protected:
 };
 
 TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
     writeBytes(dir / "notes.html",
                "\xEF\xBB\xBF<p>Opened from a file \xE6\xBC\xA2\xE5\xAD\x97</p>");
     openFile(dir / "notes.html");
-    EXPECT_EQ(window->ck_filename, "notes.html");
+    EXPECT_EQ(window->commands().ck_filename, "notes.html");
     EXPECT_EQ(services->menus.at(0).items,
               (std::vector<std::string>{"From File", "From Clipboard"}));
     ASSERT_TRUE(
@@ -233,7 +234,7 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
     saveToFile();
     EXPECT_EQ(services->proposedNames, std::vector<std::string>{(dir / "notes.html").string()});
     EXPECT_TRUE(services->messages.empty());
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
@@ -246,10 +247,10 @@ TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
     writeBytes(dir / "wide.html", bytes);
     openFile(dir / "wide.html");
     EXPECT_TRUE(services->messages.empty());
-    EXPECT_EQ(window->ck_filename, "wide.html");
+    EXPECT_EQ(window->commands().ck_filename, "wide.html");
     EXPECT_TRUE(
         waitUntil([&] { return contains(raw(), "Sixteen bits \xE6\xBC\xA2\xE5\xAD\x97"); }));
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 // Content that is not text and a file the system cannot open get different messages, so the
@@ -281,7 +282,7 @@ TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
         reported->clear();
         openFile(dir / c.name);
         EXPECT_EQ(services->messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(window->ck_filename, "index.html");
+        EXPECT_EQ(window->commands().ck_filename, "index.html");
         expectNoDocumentWith("binary");
     }
 }
@@ -318,7 +319,7 @@ TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
                   std::vector<std::string>{"\u201C" + std::string(c.name) +
                                            "\u201D was written in " + c.encoding +
                                            ". It will be saved as UTF-8."});
-        EXPECT_EQ(window->ck_filename, c.name);
+        EXPECT_EQ(window->commands().ck_filename, c.name);
         ASSERT_TRUE(waitUntil([&] { return contains(raw(), c.shown); })) << raw();
         saveTo(dir / ("saved-" + std::string(c.name)));
         const std::string saved = readBytes(dir / ("saved-" + std::string(c.name)));
@@ -329,7 +330,7 @@ TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
             EXPECT_FALSE(contains(saved, old)) << saved;
     }
     EXPECT_EQ(services->messages.size(), 1u); // saving said nothing more
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 // CKEditor keeps a DOCTYPE and an XML declaration from an earlier document when the next one
@@ -369,7 +370,7 @@ TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPagePar
         for (const char* old : {"<!DOCTYPE", "<?xml", "lang=\"fr\"", "Old title", "class=\"old\""})
             EXPECT_FALSE(contains(raw(), old)) << raw();
     }
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
@@ -377,12 +378,12 @@ TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
     writeBytes(dir / "empty.html", "");
     reported->clear();
     openFile(dir / "empty.html");
-    EXPECT_EQ(window->ck_filename, "empty.html");
+    EXPECT_EQ(window->commands().ck_filename, "empty.html");
     EXPECT_TRUE(services->messages.empty());
     ASSERT_TRUE(waitUntil([&] { return !reported->empty(); }));
     EXPECT_FALSE(contains(raw(), "Replaced document"));
     EXPECT_TRUE(contains(raw(), "<body></body>")) << raw();
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
@@ -390,7 +391,7 @@ TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
     services->openAnswer = std::nullopt;
     commands().tsButton_Open_Action();
     EXPECT_EQ(services->openDialogs, 1);
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
     EXPECT_TRUE(services->messages.empty());
 }
 
@@ -421,7 +422,7 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
 // chosen at once, before the editor has reported them: the file has the last key.
 TEST_F(MainCommandsTest, keysTypedJustBeforeSaveAreInTheFile) {
     showInEditor("<p>typed-into</p>", "typed-into");
-    ASSERT_TRUE(window->Pellam1->Pellamvw1->webView());
+    ASSERT_TRUE(window->controls().Pellam1->Pellamvw1->webView());
     const std::string typing = R"(myCKE.focus();
         (function() {
             var range = myCKE.createRange();
@@ -441,7 +442,7 @@ TEST_F(MainCommandsTest, keysTypedJustBeforeSaveAreInTheFile) {
                 key('keyup');
             });
         })();)";
-    window->Pellam1->Pellamvw1->webView()->RunScriptAsync(typing);
+    window->controls().Pellam1->Pellamvw1->webView()->RunScriptAsync(typing);
     saveTo(dir / "typed.html");
     EXPECT_TRUE(contains(readBytes(dir / "typed.html"), "typed-intoWXYZ"))
         << readBytes(dir / "typed.html");
@@ -461,7 +462,7 @@ TEST_F(MainCommandsTest, saveDuringALargeLoadWritesTheNewDocument) {
     commands().tsButton_Open_Action();
     // The load has begun (the window takes the file's name just before it) and is still on
     // its way: CKEditor takes seconds over a document this size.
-    ASSERT_TRUE(waitUntil([&] { return window->ck_filename == "large.html"; }));
+    ASSERT_TRUE(waitUntil([&] { return window->commands().ck_filename == "large.html"; }));
     saveTo(file);
     const std::string saved = readBytes(file);
     EXPECT_TRUE(contains(saved, "large-document"));
@@ -483,13 +484,13 @@ TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard
 }
 
 TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
-    window->ck_filename = "kept-name.html";
+    window->commands().ck_filename = "kept-name.html";
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, "<p>From the clipboard \xE6\xBC\xA2</p>", -1);
     services->menuAnswers = {"From Clipboard"};
     commands().tsButton_Open_Action();
     EXPECT_TRUE(waitUntil([&] { return contains(raw(), "From the clipboard \xE6\xBC\xA2"); }));
-    EXPECT_EQ(window->ck_filename, "kept-name.html");
+    EXPECT_EQ(window->commands().ck_filename, "kept-name.html");
 
     // No text on the clipboard: nothing happens.
     gtk_clipboard_clear(clipboard);
@@ -498,21 +499,22 @@ TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
     services->menuAnswers = {"From Clipboard"};
     commands().tsButton_Open_Action();
     expectNoDocumentWith("From the clipboard");
-    window->ck_filename = "index.html";
+    window->commands().ck_filename = "index.html";
 }
 
 TEST_F(MainCommandsTest, clearHandsTheEditorASingleSpace) {
     showInEditor("<p>Soon cleared</p>", "Soon cleared");
     commands().tsButton_Clear_Action();
     EXPECT_TRUE(waitUntil([&] { return !contains(raw(), "Soon cleared"); }));
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
 }
 
 TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
-    for (tsButton* button : {window->tsButton_Open, window->tsButton_Save, window->tsButton_Help}) {
-        if (button == window->tsButton_Open)
+    for (tsButton* button : {window->controls().tsButton_Open, window->controls().tsButton_Save,
+                             window->controls().tsButton_Help}) {
+        if (button == window->controls().tsButton_Open)
             commands().tsButton_Open_Action();
-        else if (button == window->tsButton_Save)
+        else if (button == window->controls().tsButton_Save)
             commands().tsButton_Save_Action();
         else
             commands().tsButton_Help_Action();
@@ -549,7 +551,7 @@ TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
         EXPECT_EQ(Window_About::existing(), nullptr);
         drainEvents();
     }
-    const std::string expected = "CKEditor Version " + window->Pellam1->ckVersion();
+    const std::string expected = "CKEditor Version " + window->controls().Pellam1->ckVersion();
     EXPECT_TRUE(expected.starts_with("CKEditor Version 4.22.1")) << expected;
     EXPECT_EQ(lastLines, (std::vector<std::string>{expected, expected}));
     EXPECT_EQ(wasFresh, (std::vector<bool>{true, true}));
@@ -558,20 +560,21 @@ TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
 TEST_F(MainCommandsTest, theViewButtonsSwitchPagesAndTheEnableRules) {
     showInEditor("<p>Shown in preview</p>", "Shown in preview");
     commands().tsButton_Preview_Action();
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 2);
-    EXPECT_FALSE(window->tsButton_Editor->Pressed());
-    EXPECT_TRUE(window->tsButton_Print->IsEnabled());
-    EXPECT_FALSE(window->tsButton_Clear->IsEnabled());
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 2);
+    EXPECT_FALSE(window->controls().tsButton_Editor->Pressed());
+    EXPECT_TRUE(window->controls().tsButton_Print->IsEnabled());
+    EXPECT_FALSE(window->controls().tsButton_Clear->IsEnabled());
     EXPECT_TRUE(waitUntil([&] {
-        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "Shown in preview");
+        return contains(window->controls().HTMLViewer1->GetPageSource().utf8_string(),
+                        "Shown in preview");
     }));
 
-    window->tsButton_Editor->Pressed(true); // as the click on it leaves it
+    window->controls().tsButton_Editor->Pressed(true); // as the click on it leaves it
     commands().tsButton_Editor_Action();
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 0);
-    EXPECT_FALSE(window->tsButton_Preview->Pressed());
-    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
-    EXPECT_TRUE(window->tsButton_Clear->IsEnabled());
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 0);
+    EXPECT_FALSE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Print->IsEnabled());
+    EXPECT_TRUE(window->controls().tsButton_Clear->IsEnabled());
 }
 
 // Through the real pointer: a second click on Preview while it shows changes nothing, not even
@@ -583,17 +586,18 @@ TEST_F(MainCommandsTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
         sim.MouseMove(b->ClientToScreen(wxPoint(20, 19)));
         sim.MouseClick();
     };
-    click(window->tsButton_Preview);
-    ASSERT_TRUE(waitUntil([&] { return window->PagePanel1->GetSelection() == 2; }));
-    EXPECT_TRUE(window->tsButton_Preview->Pressed());
-    EXPECT_FALSE(window->tsButton_Editor->Pressed());
+    click(window->controls().tsButton_Preview);
+    ASSERT_TRUE(waitUntil([&] { return window->controls().PagePanel1->GetSelection() == 2; }));
+    EXPECT_TRUE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Editor->Pressed());
     ASSERT_TRUE(waitUntil([&] {
-        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "First version");
+        return contains(window->controls().HTMLViewer1->GetPageSource().utf8_string(),
+                        "First version");
     }));
 
     showInEditor("<p>Second version</p>", "Second version");
     int actions = 0, releases = 0;
-    tsButton* preview = window->tsButton_Preview;
+    tsButton* preview = window->controls().tsButton_Preview;
     auto previousAction = preview->Action;
     auto previousUp = preview->MouseUp;
     preview->Action = [&] {
@@ -610,14 +614,15 @@ TEST_F(MainCommandsTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
     preview->Action = previousAction;
     preview->MouseUp = previousUp;
     EXPECT_EQ(actions, 0);
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 2);
-    EXPECT_TRUE(contains(window->HTMLViewer1->GetPageSource().utf8_string(), "First version"));
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 2);
+    EXPECT_TRUE(
+        contains(window->controls().HTMLViewer1->GetPageSource().utf8_string(), "First version"));
 
-    click(window->tsButton_Editor);
-    ASSERT_TRUE(waitUntil([&] { return window->PagePanel1->GetSelection() == 0; }));
-    EXPECT_TRUE(window->tsButton_Editor->Pressed());
-    EXPECT_FALSE(window->tsButton_Preview->Pressed());
-    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
+    click(window->controls().tsButton_Editor);
+    ASSERT_TRUE(waitUntil([&] { return window->controls().PagePanel1->GetSelection() == 0; }));
+    EXPECT_TRUE(window->controls().tsButton_Editor->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_FALSE(window->controls().tsButton_Print->IsEnabled());
 }
 
 TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePerClick) {
@@ -629,12 +634,13 @@ TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePe
     EXPECT_EQ(services->delays, (std::vector<int>{500, 500}));
     EXPECT_TRUE(services->printed.empty());
     EXPECT_TRUE(waitUntil([&] {
-        return contains(window->HTMLViewer1->GetPageSource().utf8_string(), "Printed page");
+        return contains(window->controls().HTMLViewer1->GetPageSource().utf8_string(),
+                        "Printed page");
     }));
     for (auto& fn : services->deferred)
         fn();
-    EXPECT_EQ(services->printed,
-              (std::vector<wxWebView*>{window->HTMLViewer1, window->HTMLViewer1}));
+    EXPECT_EQ(services->printed, (std::vector<wxWebView*>{window->controls().HTMLViewer1,
+                                                          window->controls().HTMLViewer1}));
 }
 
 // ---- A page and its folder -----------------------------------------------------------------
@@ -707,7 +713,7 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
         openFile(file);
         // The document the editor reports is the file's own text: no base, no other address.
         ASSERT_TRUE(waitUntil([&] { return raw() + "\n" == readBytes(file); }));
-        wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+        wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
         const std::string frame = "myCKE.document.$";
         ASSERT_TRUE(waitUntil([&] {
             return evalInPage(editor, "String(" + frame + ".images[0].naturalWidth)") == "40";
@@ -718,9 +724,9 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
         }));
         // The picture, the style sheet's background picture and its coloured block, painted.
         ASSERT_TRUE(waitUntil([&] {
-            return pixelsOf(window->Pellam1, 0xFF0000) >= 1600 &&
-                   pixelsOf(window->Pellam1, 0x0000FF) >= 1600 &&
-                   pixelsOf(window->Pellam1, 0x00FF00) >= 1600;
+            return pixelsOf(window->controls().Pellam1, 0xFF0000) >= 1600 &&
+                   pixelsOf(window->controls().Pellam1, 0x0000FF) >= 1600 &&
+                   pixelsOf(window->controls().Pellam1, 0x00FF00) >= 1600;
         }));
         saveScreenshot(grabClientArea(window), "document-folder-editor");
         EXPECT_FALSE(contains(raw(), "<base"));
@@ -729,23 +735,23 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
         EXPECT_EQ(evalInPage(editor, frame + ".body.getAttribute('aria-label')"), "page.html");
         EXPECT_FALSE(contains(raw(), "aria-label"));
 
-        window->tsButton_Preview->Pressed(true);
+        window->controls().tsButton_Preview->Pressed(true);
         commands().tsButton_Preview_Action();
         ASSERT_TRUE(waitUntil([&] {
-            return window->HTMLViewer1->IsShownOnScreen() &&
-                   window->HTMLViewer1->GetCurrentURL().utf8_string() ==
+            return window->controls().HTMLViewer1->IsShownOnScreen() &&
+                   window->controls().HTMLViewer1->GetCurrentURL().utf8_string() ==
                        DocumentAddress::ofDocument(file) &&
-                   !window->HTMLViewer1->IsBusy();
-        })) << window->PagePanel1->GetSelection()
-            << " " << window->HTMLViewer1->GetCurrentURL().utf8_string();
+                   !window->controls().HTMLViewer1->IsBusy();
+        })) << window->controls().PagePanel1->GetSelection()
+            << " " << window->controls().HTMLViewer1->GetCurrentURL().utf8_string();
         const bool shown = waitUntil([&] {
-            return pixelsOf(window->HTMLViewer1, 0xFF0000) >= 1600 &&
-                   pixelsOf(window->HTMLViewer1, 0x0000FF) >= 1600 &&
-                   pixelsOf(window->HTMLViewer1, 0x00FF00) >= 1600;
+            return pixelsOf(window->controls().HTMLViewer1, 0xFF0000) >= 1600 &&
+                   pixelsOf(window->controls().HTMLViewer1, 0x0000FF) >= 1600 &&
+                   pixelsOf(window->controls().HTMLViewer1, 0x00FF00) >= 1600;
         });
         saveScreenshot(grabClientArea(window), "document-folder-preview");
         ASSERT_TRUE(shown);
-        window->tsButton_Editor->Pressed(true);
+        window->controls().tsButton_Editor->Pressed(true);
         commands().tsButton_Editor_Action();
     }
     // Saved unchanged, the file keeps its bytes.
@@ -762,13 +768,14 @@ TEST_F(MainCommandsTest, aPageSavedToAnotherFolderShowsWhatThatFolderHolds) {
     // The copy's folder has a picture of the same name in another colour.
     writePicture(dir / "copy" / "pictures" / "sea.png", 255, 255, 0);
     openFile(site.page);
-    ASSERT_TRUE(waitUntil([&] { return pixelsOf(window->Pellam1, 0xFF0000) >= 1600; }));
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(window->controls().Pellam1, 0xFF0000) >= 1600; }));
     services->saveAnswer = dir / "copy" / "page.html";
     saveToFile();
     ASSERT_TRUE(waitUntil([&] { return fs::exists(dir / "copy" / "page.html"); }));
-    const bool followed = waitUntil([&] { return pixelsOf(window->Pellam1, 0xFFFF00) >= 1600; });
+    const bool followed =
+        waitUntil([&] { return pixelsOf(window->controls().Pellam1, 0xFFFF00) >= 1600; });
     ASSERT_TRUE(followed);
-    EXPECT_LT(pixelsOf(window->Pellam1, 0xFF0000), 100);
+    EXPECT_LT(pixelsOf(window->controls().Pellam1, 0xFF0000), 100);
 }
 
 TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
@@ -776,7 +783,7 @@ TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
     writeBytes(dir / "site" / "secret.txt", "secret words");
     openFile(site.page);
     ASSERT_TRUE(waitUntil([&] { return contains(raw(), "Seaside"); }));
-    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
     // Even the program's own page, which runs scripts, reads only pictures, style sheets,
     // fonts and media through the documents' scheme: no other file, no folder.
     const auto fetched = [&](const fs::path& file) {
@@ -820,7 +827,7 @@ TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
                          payload + "\"></body></html>");
     openFile(file);
     ASSERT_TRUE(waitUntil([&] { return contains(raw(), "crafted"); }));
-    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
     ASSERT_TRUE(waitUntil([&] {
         return evalInPage(editor, "String(myCKE.document.$.images[0].complete)") == "true";
     }));
@@ -1194,7 +1201,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
                  "top:0;width:300px;height:200px;display:block\">Go away</a></p>",
                  "Go away");
     commands().tsButton_Preview_Action();
-    wxWebView* preview = window->HTMLViewer1;
+    wxWebView* preview = window->controls().HTMLViewer1;
     ASSERT_TRUE(waitUntil([&] {
         return !preview->IsBusy() && contains(preview->GetPageSource().utf8_string(), "Go away");
     }));
@@ -1207,7 +1214,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
     drainEvents();
     EXPECT_TRUE(contains(preview->GetPageSource().utf8_string(), "Go away"));
     EXPECT_EQ(preview->GetCurrentURL(), DocumentAddress::ofDocument(std::nullopt));
-    window->tsButton_Editor->Pressed(true);
+    window->controls().tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }
 
@@ -1215,7 +1222,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
 // pointer leaving; once the menu is gone with the pointer elsewhere the button must look as
 // it did before it was hovered. Real clicks on the real menu.
 TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointerElsewhere) {
-    tsButton* open = window->tsButton_Open;
+    tsButton* open = window->controls().tsButton_Open;
     wxUIActionSimulator sim;
     const wxPoint away = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, 10));
     sim.MouseMove(away);
@@ -1273,7 +1280,7 @@ TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnes
                      (dir / "red.png").string() + "\" " + placed + "left:250px\">Seen</p>",
                  "Seen");
     commands().tsButton_Preview_Action();
-    wxWebView* preview = window->HTMLViewer1;
+    wxWebView* preview = window->controls().HTMLViewer1;
     wxImage shot;
     EXPECT_TRUE(waitUntil([&] {
         shot = grabClientArea(preview);
@@ -1282,7 +1289,7 @@ TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnes
         << pixelAt(shot, 100, 75);
     saveScreenshot(shot, "preview-file-image");
     EXPECT_NE(pixelAt(shot, 350, 75), 0xFF0000u);
-    window->tsButton_Editor->Pressed(true);
+    window->controls().tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }
 
@@ -1295,7 +1302,7 @@ TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensTh
                  "height:200px\">Open a window</button></p>",
                  "Open a window");
     commands().tsButton_Preview_Action();
-    wxWebView* preview = window->HTMLViewer1;
+    wxWebView* preview = window->controls().HTMLViewer1;
     ASSERT_TRUE(waitUntil([&] {
         return !preview->IsBusy() &&
                contains(preview->GetPageSource().utf8_string(), "Open a window");
@@ -1308,7 +1315,7 @@ TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensTh
     EXPECT_EQ(preview->GetCurrentTitle().Find("opened"), wxNOT_FOUND);
     EXPECT_TRUE(services->browsed.empty());
     EXPECT_EQ(preview->GetCurrentURL(), DocumentAddress::ofDocument(std::nullopt));
-    window->tsButton_Editor->Pressed(true);
+    window->controls().tsButton_Editor->Pressed(true);
     commands().tsButton_Editor_Action();
 }
 

@@ -5,6 +5,7 @@
 
 #include "AppPaths.h"
 #include "AppVersion.h"
+#include "CommandTable.h"
 #include "DebugLog.h"
 #include "HelpTopics.h"
 #include "RecoveryDrafts.h"
@@ -17,6 +18,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -35,8 +37,8 @@ public:
     std::vector<std::function<void(std::optional<std::string>)>> waiting;
 
     std::vector<std::string> loaded;
-    std::vector<std::string> calls; // view switches, preview loads, prints, enables in order
-    std::string name = "index.html";
+    std::vector<std::string> calls; // view switches, preview loads, prints in order
+    std::vector<std::string> names; // the names the views were given
     std::string version = "4.22.1 (Standard)";
 
     void loadDocument(const std::string& html) override { loaded.push_back(html); }
@@ -56,15 +58,10 @@ public:
     std::optional<fs::path> file;
     void setDocumentFile(const std::optional<fs::path>& f) override { file = f; }
     void printPreview() override { calls.push_back("print"); }
-    void enableCommands(bool print, bool clear) override {
-        calls.push_back(std::string("print ") + (print ? "on" : "off") + ", clear " +
-                        (clear ? "on" : "off"));
-    }
-    ScreenPoint menuPosition(MenuButton button) override {
+    ScreenPoint menuPosition(CommandId button) override {
         return {100 * (static_cast<int>(button) + 1), 40};
     }
-    std::string fileName() override { return name; }
-    void setFileName(const std::string& n) override { name = n; }
+    void nameDocument(const std::string& n) override { names.push_back(n); }
     std::string editorVersion() override { return version; }
 };
 
@@ -219,7 +216,7 @@ TEST_F(MainCommandsTest, openFromFileLoadsWhatDecodesAndRefusesTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        view.name = "index.html";
+        commands.ck_filename = "index.html";
         view.loaded.clear();
         services.messages.clear();
         if (c.bytes)
@@ -228,20 +225,20 @@ TEST_F(MainCommandsTest, openFromFileLoadsWhatDecodesAndRefusesTheRest) {
         services.openAnswer = dir / c.name;
         commands.tsButton_Open_Action();
         EXPECT_EQ(view.loaded, c.loaded);
-        EXPECT_EQ(view.name, c.fileName);
+        EXPECT_EQ(commands.ck_filename, c.fileName);
         EXPECT_EQ(services.messages, c.messages);
     }
 }
 
 TEST_F(MainCommandsTest, openFromClipboardTakesItsTextAndKeepsTheName) {
-    view.name = "kept.html";
+    commands.ck_filename = "kept.html";
     services.clipboard = "<p>clip</p>";
     services.menuAnswers = {"From Clipboard", "From Clipboard"};
     commands.tsButton_Open_Action();
     services.clipboard.reset();
     commands.tsButton_Open_Action();
     EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>clip</p>"});
-    EXPECT_EQ(view.name, "kept.html");
+    EXPECT_EQ(commands.ck_filename, "kept.html");
     EXPECT_TRUE(services.messages.empty());
 }
 
@@ -295,14 +292,14 @@ TEST_F(MainCommandsTest, eachMenuOpensUnderItsButtonWithItsItems) {
     EXPECT_EQ(services.menus[1].items, (std::vector<std::string>{"To File", "To Clipboard"}));
     EXPECT_EQ(services.menus[2].items,
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
-    EXPECT_EQ(services.menus[0].x, 100);
-    EXPECT_EQ(services.menus[1].x, 200);
-    EXPECT_EQ(services.menus[2].x, 300);
+    EXPECT_EQ(services.menus[0].x, view.menuPosition(CommandId::Open).x);
+    EXPECT_EQ(services.menus[1].x, view.menuPosition(CommandId::Save).x);
+    EXPECT_EQ(services.menus[2].x, view.menuPosition(CommandId::Help).x);
     EXPECT_EQ(services.menus[2].y, 40);
 }
 
 TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderTheProposedName) {
-    view.name = "notes.html";
+    commands.ck_filename = "notes.html";
     view.document = "<p>Saved \xE6\xBC\xA2</p>";
     write(dir / "old.html", std::string(1000, 'o'));
     for (const char* target : {"new.html", "old.html"}) {
@@ -314,7 +311,7 @@ TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderThePropos
     // No file was opened: the name alone, in the dialog's usual folder.
     EXPECT_EQ(services.proposedNames, (std::vector<std::string>{"notes.html", "notes.html"}));
     EXPECT_TRUE(services.messages.empty());
-    EXPECT_EQ(view.name, "notes.html");
+    EXPECT_EQ(commands.ck_filename, "notes.html");
 }
 
 TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndSaysWhy) {
@@ -357,7 +354,7 @@ TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndSaysWhy) {
         EXPECT_TRUE(message.ends_with(c.message)) << message;
     }
     EXPECT_EQ(readBytes(dir / "kept.html"), "old");
-    EXPECT_EQ(view.name, "index.html");
+    EXPECT_EQ(commands.ck_filename, "index.html");
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir))
         left.push_back(e.path().filename().string());
@@ -412,31 +409,37 @@ TEST_F(MainCommandsTest, saveWaitsForTheDocumentAndWritesNothingWhenItDoesNotCom
 TEST_F(MainCommandsTest, clearHandsTheEditorASingleSpace) {
     commands.tsButton_Clear_Action();
     EXPECT_EQ(view.loaded, std::vector<std::string>{" "});
-    EXPECT_EQ(view.name, "index.html");
+    EXPECT_EQ(commands.ck_filename, "index.html");
 }
 
 TEST_F(MainCommandsTest, theViewButtonsSwitchAndSetTheEnableRules) {
+    const auto enabled = [this](CommandId id) {
+        return CommandTable::isEnabled(CommandTable::get(id), commands);
+    };
+    EXPECT_FALSE(enabled(CommandId::Print));
+    EXPECT_TRUE(enabled(CommandId::Clear));
     view.document = "<p>shown</p>";
     commands.tsButton_Preview_Action();
+    EXPECT_TRUE(enabled(CommandId::Print));
+    EXPECT_FALSE(enabled(CommandId::Clear));
     commands.tsButton_Editor_Action();
+    EXPECT_FALSE(enabled(CommandId::Print));
+    EXPECT_TRUE(enabled(CommandId::Clear));
     EXPECT_EQ(view.calls, (std::vector<std::string>{"request", "preview <p>shown</p>",
-                                                    "show preview", "print on, clear off",
-                                                    "show editor", "print off, clear on"}));
+                                                    "show preview", "show editor"}));
 }
 
 TEST_F(MainCommandsTest, thePreviewShowsTheDocumentWhenItComesOrSaysItCouldNot) {
     view.answer = FakeView::Answer::Later;
     commands.tsButton_Preview_Action();
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"request", "show preview", "print on, clear off"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"request", "show preview"}));
     view.waiting.at(0)("<p>late</p>");
     EXPECT_EQ(view.calls.back(), "preview <p>late</p>");
 
     view.calls.clear();
     view.answer = FakeView::Answer::Never;
     commands.tsButton_Preview_Action();
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"request", "show preview", "print on, clear off"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"request", "show preview"}));
     EXPECT_EQ(services.messages,
               std::vector<std::string>{std::string(MainCommands::notRefreshedMessage)});
 }
@@ -592,7 +595,7 @@ TEST_F(MainCommandsTest, aFileNameThatIsNotUtf8IsShownThroughItsDisplayNameAndPr
     services.openAnswer = file;
     commands.tsButton_Open_Action();
     EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>latin name</p>"});
-    EXPECT_EQ(view.name, "caf\xEF\xBF\xBD.html");
+    EXPECT_EQ(commands.ck_filename, "caf\xEF\xBF\xBD.html");
     services.menuAnswers = {"To File"};
     commands.tsButton_Save_Action();
     EXPECT_EQ(services.proposedNames, std::vector<std::string>{file.string()});
@@ -625,7 +628,7 @@ TEST_F(MainCommandsTest, filesThatAreNotRegularOrTooLargeAreRefusedBeforeAnyRead
         commands.tsButton_Open_Action();
         EXPECT_EQ(services.messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(view.loaded.empty());
-        EXPECT_EQ(view.name, "index.html");
+        EXPECT_EQ(commands.ck_filename, "index.html");
     }
 }
 
@@ -777,7 +780,7 @@ TEST_F(UnsavedChangesTest, eachAnswerDoesWhatItSays) {
     for (const auto& r : replacements())
         for (const auto& a : answers) {
             SCOPED_TRACE(std::string(r.what) + " / " + a.what);
-            view.name = "notes.html";
+            commands.ck_filename = "notes.html";
             openedAndEdited();
             fs::remove(dir / "saved.html");
             services.saveQuestions.clear();
@@ -842,7 +845,7 @@ TEST_F(UnsavedChangesTest, aSavedDocumentHasNoUnsavedChangesUntilItIsEditedAgain
 TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
     RecoveryDrafts drafts(dir / "drafts");
     commands.useDrafts(&drafts);
-    view.name = "notes.html";
+    commands.ck_filename = "notes.html";
     openedAndEdited("<p>one</p>");
     commands.documentReported("<p>two</p>");
     view.document = "<p>two</p>";
@@ -884,7 +887,7 @@ TEST_F(UnsavedChangesTest, aRestoredDraftShowsItsPicturesFromBesideTheFileItBelo
     EXPECT_EQ(services.restoreQuestions,
               (std::vector<std::string>{
                   "Restore the unsaved changes to \u201Cpage.html\u201D from the last session?"}));
-    EXPECT_EQ(view.name, "page.html");
+    EXPECT_EQ(commands.ck_filename, "page.html");
     EXPECT_EQ(view.file, page);
     // This program's own draft keeps the file for the next start in its turn.
     EXPECT_EQ(readBytes(drafts.file()), page.string() + "\n<p>page</p>");
@@ -904,7 +907,7 @@ TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsav
                   "Restore the unsaved changes to \u201Cnotes.html\u201D from the last session?",
                   "Restore the unsaved changes to \u201Colder.html\u201D from the last session?"}));
     EXPECT_EQ(view.loaded, std::vector<std::string>{"<p>older</p>"});
-    EXPECT_EQ(view.name, "older.html");
+    EXPECT_EQ(commands.ck_filename, "older.html");
     // The editor's form of the restored text is still unsaved work, kept in this program's
     // own draft; the declined draft is gone.
     commands.documentReported("<html><body><p>older</p></body></html>");
@@ -920,7 +923,7 @@ TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsav
 TEST_F(UnsavedChangesTest, aDecisionAsksThePageNotTheLastReport) {
     for (const auto& r : replacements()) {
         SCOPED_TRACE(r.what);
-        view.name = "notes.html";
+        commands.ck_filename = "notes.html";
         openedAndEdited();
         services.saveAnswers = {WindowServices::SaveAnswer::Discard};
         commands.tsButton_Clear_Action(); // back to a clean document
@@ -942,7 +945,7 @@ TEST_F(UnsavedChangesTest, aDecisionAsksThePageNotTheLastReport) {
 // While the page has not answered, a second close (or any other decision) does not slip past
 // the question; a page that never answers is taken to hold changes.
 TEST_F(UnsavedChangesTest, aPendingOrMissingAnswerNeverLetsAChangeGoUnasked) {
-    view.name = "notes.html";
+    commands.ck_filename = "notes.html";
     openedAndEdited();
     services.saveAnswers = {WindowServices::SaveAnswer::Discard};
     commands.tsButton_Clear_Action();
@@ -1055,7 +1058,7 @@ TEST_F(UnsavedChangesTest, endingOnASignalDraftsWhatThePageHolds) {
         view.answer = FakeView::Answer::AtOnce;
         view.document = "<p>opened</p>";
         ending.editorReady();
-        view.name = "notes.html";
+        ending.ck_filename = "notes.html";
         ending.documentReported("<p>edited</p>");
         view.document = "<p>typed just now</p>";
         view.answer = FakeView::Answer::Later;
@@ -1155,4 +1158,228 @@ TEST_F(UnsavedChangesTest, aDraftThatCannotBeWrittenIsReportedOnce) {
               "Unsaved changes cannot be kept as a recovery draft: the folder \u201C" +
                   (dir / "state" / "html-editor" / "drafts").string() +
                   "\u201D cannot be written to. Save the document to keep what you typed.");
+}
+
+// The command table: each surface (button, button menu, key) reaches the same command, and a
+// command that is disabled stays undone whichever way it is reached.
+namespace {
+// One set of commands over fakes, and what the fakes saw, but for the menus shown.
+struct CommandRig {
+    FakeView view;
+    FakeServices services;
+    MainCommands commands{view, services};
+    CommandRig() {
+        commands.editorReady();
+        services.openAnswer = fs::temp_directory_path() / "no such file here.html";
+        services.clipboard = "<p>clip</p>";
+    }
+    void forget() {
+        view.calls.clear();
+        services.menus.clear();
+        services.delays.clear();
+    }
+    std::string trace() const {
+        std::string t;
+        for (const auto& call : view.calls)
+            t += call + "; ";
+        for (const auto& text : view.loaded)
+            t += "loaded " + text + "; ";
+        t += "open dialogs " + std::to_string(services.openDialogs) + "; ";
+        for (const auto& name : services.proposedNames)
+            t += "save dialog " + name + "; ";
+        for (int delay : services.delays)
+            t += "later " + std::to_string(delay) + "; ";
+        for (const auto& message : services.messages)
+            t += "message " + message + "; ";
+        return t + "clipboard " + services.clipboard.value_or("none");
+    }
+};
+
+const Command& forKey(std::string_view key) {
+    const Command* command = CommandTable::forKey(*KeyChord::parse(key));
+    if (!command)
+        throw std::runtime_error("no command for " + std::string(key));
+    return *command;
+}
+} // namespace
+
+TEST(CommandTableTest, everyKeyOfTheWindowDoesWhatItsButtonOrMenuItemDoes) {
+    struct Click {
+        CommandId button;
+        std::optional<std::string> item = std::nullopt; // the item chosen from its menu
+    };
+    struct Case {
+        const char* key;
+        std::vector<Click> clicks;
+        bool fromPreview = false;
+    };
+    using enum CommandId;
+    const Case cases[] = {
+        {"Ctrl+O", {{Open, "From File"}}},
+        {"Ctrl+Shift+O", {{Open, "From Clipboard"}}},
+        {"Ctrl+S", {{Save, "To File"}}},
+        {"Ctrl+Shift+S", {{Save, "To Clipboard"}}},
+        {"Ctrl+1", {{Editor}}, true},
+        {"Ctrl+2", {{Preview}}},
+        // As on its latched button, a view shown already is not brought up (nor refreshed).
+        {"Ctrl+2", {}, true},
+        // From the editor the key brings up the preview its button needs first.
+        {"Ctrl+P", {{Preview}, {Print}}},
+        {"Ctrl+P", {{Print}}, true},
+        {"F1", {{Help, "About"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CommandRig byKey, byButton;
+        for (CommandRig* rig : {&byKey, &byButton}) {
+            rig->view.document = "<p>doc</p>";
+            if (c.fromPreview)
+                CommandTable::run(CommandTable::get(Preview), rig->commands);
+            rig->forget();
+        }
+        byKey.services.menuAnswers = {"About"};
+        EXPECT_EQ(CommandTable::runFromKey(forKey(c.key), byKey.commands), !c.clicks.empty());
+        for (const Click& click : c.clicks) {
+            byButton.services.menuAnswers = {click.item};
+            EXPECT_TRUE(CommandTable::run(CommandTable::get(click.button), byButton.commands));
+        }
+        EXPECT_EQ(byKey.trace(), byButton.trace());
+        EXPECT_EQ(byKey.commands.shownView(), byButton.commands.shownView());
+        EXPECT_EQ(byKey.services.abouts, byButton.services.abouts);
+        // Only a key for a button with a menu opens it; the others go to the item at once.
+        EXPECT_EQ(byKey.services.menus.size(), c.key == std::string("F1") ? 1u : 0u);
+    }
+}
+
+TEST(CommandTableTest, aDisabledCommandDoesNothingFromAnySurface) {
+    struct Case {
+        const char* what;
+        CommandId command;
+        bool inPreview;
+    };
+    const Case cases[] = {{"Print in the editor", CommandId::Print, false},
+                          {"Clear in the preview", CommandId::Clear, true}};
+    for (const Case& c : cases)
+        for (const bool fromKey : {false, true}) {
+            const Command& command = CommandTable::get(c.command);
+            // Print's key brings up the preview it works in first (see above).
+            if (fromKey && command.worksIn)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (fromKey ? " from a key" : " from its button"));
+            CommandRig rig;
+            rig.view.document = "<p>unsaved</p>";
+            rig.commands.documentReported("<p>unsaved</p>");
+            if (c.inPreview)
+                CommandTable::run(CommandTable::get(CommandId::Preview), rig.commands);
+            rig.forget();
+            const std::string before = rig.trace();
+            EXPECT_FALSE(CommandTable::isEnabled(command, rig.commands));
+            EXPECT_FALSE(fromKey ? CommandTable::runFromKey(command, rig.commands)
+                                 : CommandTable::run(command, rig.commands));
+            EXPECT_EQ(rig.trace(), before);
+            EXPECT_TRUE(rig.services.saveQuestions.empty());
+        }
+}
+
+TEST(CommandTableTest, eachKeyIsNamedOnceAndOnlyTheWindowsOwnAreCaught) {
+    std::vector<KeyChord> seen;
+    for (const Command& command : CommandTable::all())
+        for (std::string_view key : command.keys) {
+            SCOPED_TRACE(std::string(key));
+            const auto chord = KeyChord::parse(key);
+            ASSERT_TRUE(chord);
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), *chord), 0);
+            seen.push_back(*chord);
+            const Command* caught = CommandTable::forKey(*chord);
+            EXPECT_EQ(caught, command.keyHandler == KeyHandler::Window ? &command : nullptr);
+        }
+    // The page's find and replace and the menu bar's items stay theirs, but are listed.
+    for (const char* key : {"Ctrl+F", "Ctrl+H", "Ctrl+Q", "Ctrl+Z", "Ctrl+A"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), *KeyChord::parse(key)), 1);
+        EXPECT_EQ(CommandTable::forKey(*KeyChord::parse(key)), nullptr);
+    }
+    // Near misses of the window's keys are the editor's.
+    for (const char* key : {"Ctrl+Shift+P", "Ctrl+Alt+O", "Shift+F1", "Ctrl+F1", "O", "Ctrl+3"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(CommandTable::forKey(*KeyChord::parse(key)), nullptr);
+    }
+}
+
+TEST(CommandTableTest, keysAreReadAsTheyAreWrittenForTheUser) {
+    struct Case {
+        const char* text;
+        std::optional<KeyChord> chord;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+O", KeyChord{.control = true, .shift = true, .key = 'O'}},
+        {"Ctrl+1", KeyChord{.control = true, .key = '1'}},
+        {"Alt+Ctrl+S", KeyChord{.control = true, .alt = true, .key = 'S'}},
+        {"F1", KeyChord{.function = 1}},
+        {"F24", KeyChord{.function = 24}},
+        {"F0", std::nullopt},
+        {"F25", std::nullopt},
+        {"F01", std::nullopt},
+        {"Ctrl+o", std::nullopt},
+        {"Ctrl+", std::nullopt},
+        {"Meta+O", std::nullopt},
+        {"Ctrl+OO", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KeyChord::parse(c.text), c.chord);
+    }
+}
+
+TEST(CommandTableTest, theButtonsSayWhatTheyDoAndWhichKeysReachThem) {
+    const std::pair<CommandId, const char*> tooltips[] = {
+        {CommandId::Open, "Open (Ctrl+O)\nFrom Clipboard: Ctrl+Shift+O"},
+        {CommandId::Editor,
+         "Editor (Ctrl+1)\nCtrl+right-click a misspelt word for spelling suggestions"},
+        {CommandId::Preview, "Preview (Ctrl+2)"},
+        {CommandId::Save, "Save (Ctrl+S)\nTo Clipboard: Ctrl+Shift+S"},
+        {CommandId::Print, "Print (Ctrl+P)"},
+        {CommandId::Clear, "Clear: starts an empty document"},
+        {CommandId::Help, "Help (F1)"},
+    };
+    for (const auto& [id, tooltip] : tooltips)
+        EXPECT_EQ(CommandTable::tooltip(CommandTable::get(id)), tooltip);
+}
+
+// A key added to the table without a word in the user guide would be a key nobody finds.
+TEST(CommandTableTest, theUserGuideNamesEveryKeyTheWindowAnswers) {
+    const std::string guide = readBytes(USER_GUIDE);
+    ASSERT_FALSE(guide.empty());
+    for (const Command& command : CommandTable::all()) {
+        if (command.keyHandler != KeyHandler::Window)
+            continue;
+        for (std::string_view key : command.keys)
+            EXPECT_NE(guide.find("<kbd>" + std::string(key) + "</kbd>"), std::string::npos) << key;
+    }
+}
+
+// The keys CKEditor's page hears are set up by the page itself; the table still names them, and
+// the two must say the same.
+TEST(CommandTableTest, thePageSetsUpTheKeysTheTableLeavesToIt) {
+    const std::string tools = readBytes(PAGE_TOOLS);
+    ASSERT_FALSE(tools.empty());
+    int pageKeys = 0;
+    for (const Command& command : CommandTable::all()) {
+        if (command.keyHandler != KeyHandler::Page)
+            continue;
+        for (std::string_view key : command.keys) {
+            const auto chord = KeyChord::parse(key);
+            ASSERT_TRUE(chord && chord->control && !chord->shift && !chord->alt && chord->key);
+            const std::string set = "CKEDITOR.CTRL + " + std::to_string(int(chord->key));
+            EXPECT_NE(tools.find(set), std::string::npos) << key;
+            ++pageKeys;
+        }
+    }
+    // And the page sets up no key the table does not name.
+    size_t set = 0;
+    for (size_t at = tools.find("setKeystroke("); at != std::string::npos;
+         at = tools.find("setKeystroke(", at + 1))
+        ++set;
+    EXPECT_EQ(set, size_t(pageKeys));
 }

@@ -72,8 +72,8 @@ protected:
         });
         log = new DebugLog::Capture;
         window = Window_Main::instance();
-        ASSERT_TRUE(
-            waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
+        ASSERT_TRUE(waitUntil(
+            [] { return readyLines() >= 1 && !window->controls().Pellam1->ckSkin.empty(); }));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -94,7 +94,7 @@ protected:
         window->SetClientSize(width, height);
         return waitUntil([&] {
             return window->GetClientSize() == wxSize(width, height) &&
-                   window->PagePanel1->GetSize().y == height - 68;
+                   window->controls().PagePanel1->GetSize().y == height - 68;
         });
     }
 
@@ -106,24 +106,24 @@ protected:
 TEST_F(MainWindowTest, startsWithTheEditorReadyInTheDesktopsSkin) {
     EXPECT_EQ(window->GetTitle(), "HTML Editor");
     EXPECT_EQ(window->GetClientSize(), wxSize(1024, 768));
-    EXPECT_EQ(window->ck_filename, "index.html");
-    EXPECT_EQ(window->Pellam1->ckVersion().rfind(ckeditorVersion, 0), 0u);
-    EXPECT_FALSE(window->Pellam1->ckIsReadOnly);
-    EXPECT_TRUE(window->Pellam1->ckAllowSource);
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
+    EXPECT_EQ(window->controls().Pellam1->ckVersion().rfind(ckeditorVersion, 0), 0u);
+    EXPECT_FALSE(window->controls().Pellam1->ckIsReadOnly);
+    EXPECT_TRUE(window->controls().Pellam1->ckAllowSource);
     const bool dark = Appearance::isDark();
     if (forcedDarkByEnvironment()) {
         EXPECT_TRUE(dark);
     }
-    EXPECT_EQ(window->Pellam1->ckSkin, dark ? "moono-dark" : "moono-lisa");
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 0);
-    EXPECT_EQ(window->PagePanel1->GetPageCount(), 3u);
-    EXPECT_EQ(window->PagePanel1->GetPage(0), window->Pellam1);
-    EXPECT_EQ(window->PagePanel1->GetPage(1), window->TextArea1);
-    EXPECT_EQ(window->PagePanel1->GetPage(2), window->HTMLViewer1);
+    EXPECT_EQ(window->controls().Pellam1->ckSkin, dark ? "moono-dark" : "moono-lisa");
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 0);
+    EXPECT_EQ(window->controls().PagePanel1->GetPageCount(), 3u);
+    EXPECT_EQ(window->controls().PagePanel1->GetPage(0), window->controls().Pellam1);
+    EXPECT_EQ(window->controls().PagePanel1->GetPage(1), window->controls().TextArea1);
+    EXPECT_EQ(window->controls().PagePanel1->GetPage(2), window->controls().HTMLViewer1);
     // Every ready report is logged as exactly one line with the version.
     for (const auto& line : log->lines()) {
         if (line.rfind("ckReady", 0) == 0) {
-            EXPECT_EQ(line, "ckReady: " + window->Pellam1->ckVersion());
+            EXPECT_EQ(line, "ckReady: " + window->controls().Pellam1->ckVersion());
         }
     }
 }
@@ -138,13 +138,13 @@ TEST_F(MainWindowTest, theButtonsStartAsTheToolbarTableSays) {
     };
     using M = tsButton::MenuIndicator;
     const Expected buttons[] = {
-        {window->tsButton_Open, "Open", false, true, M::TriangleDown},
-        {window->tsButton_Editor, "Editor", true, true, M::None},
-        {window->tsButton_Preview, "Preview", false, true, M::None},
-        {window->tsButton_Save, "Save", false, true, M::TriangleDown},
-        {window->tsButton_Print, "Print", false, false, M::None},
-        {window->tsButton_Clear, "Clear", false, true, M::None},
-        {window->tsButton_Help, "Help", false, true, M::TriangleDown},
+        {window->controls().tsButton_Open, "Open", false, true, M::TriangleDown},
+        {window->controls().tsButton_Editor, "Editor", true, true, M::None},
+        {window->controls().tsButton_Preview, "Preview", false, true, M::None},
+        {window->controls().tsButton_Save, "Save", false, true, M::TriangleDown},
+        {window->controls().tsButton_Print, "Print", false, false, M::None},
+        {window->controls().tsButton_Clear, "Clear", false, true, M::None},
+        {window->controls().tsButton_Help, "Help", false, true, M::TriangleDown},
     };
     for (const auto& e : buttons) {
         SCOPED_TRACE(e.caption);
@@ -154,12 +154,12 @@ TEST_F(MainWindowTest, theButtonsStartAsTheToolbarTableSays) {
         EXPECT_EQ(e.button->IsEnabled(), e.enabled);
         EXPECT_EQ(e.button->MenuStyle, e.menuStyle);
         EXPECT_TRUE(e.button->Icon.IsOk());
-        EXPECT_EQ(e.button->GetParent(), window->Canvas_TabPanel);
+        EXPECT_EQ(e.button->GetParent(), window->controls().Canvas_TabPanel);
     }
 }
 
 TEST_F(MainWindowTest, clickingTheEditorButtonRightAfterStartChangesNothing) {
-    tsButton* editor = window->tsButton_Editor;
+    tsButton* editor = window->controls().tsButton_Editor;
     int actions = 0;
     auto original = editor->Action;
     editor->Action = [&] {
@@ -176,9 +176,9 @@ TEST_F(MainWindowTest, clickingTheEditorButtonRightAfterStartChangesNothing) {
     editor->Action = original;
     EXPECT_EQ(actions, 0);
     EXPECT_TRUE(editor->Pressed());
-    EXPECT_FALSE(window->tsButton_Preview->Pressed());
-    EXPECT_EQ(window->PagePanel1->GetSelection(), 0);
-    EXPECT_FALSE(window->tsButton_Print->IsEnabled());
+    EXPECT_FALSE(window->controls().tsButton_Preview->Pressed());
+    EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 0);
+    EXPECT_FALSE(window->controls().tsButton_Print->IsEnabled());
 }
 
 TEST_F(MainWindowTest, growingTheWindowMovesAndStretchesEachControlByItsAnchors) {
@@ -189,18 +189,24 @@ TEST_F(MainWindowTest, growingTheWindowMovesAndStretchesEachControlByItsAnchors)
         wxRect after; // content grown by 100 each way
     };
     const Expected table[] = {
-        {"PagePanel1", window->PagePanel1, {0, 40, 1024, 700}, {0, 40, 1124, 800}},
-        {"Pellam1", window->Pellam1, {0, 40, 1024, 700}, {0, 40, 1124, 800}},
-        {"Canvas_TabPanel", window->Canvas_TabPanel, {0, 0, 1024, 40}, {0, 0, 1124, 40}},
-        {"tsButton_Open", window->tsButton_Open, {599, 1, 80, 38}, {699, 1, 80, 38}},
-        {"tsButton_Editor", window->tsButton_Editor, {1, 1, 129, 38}, {1, 1, 129, 38}},
-        {"tsButton_Preview", window->tsButton_Preview, {130, 1, 129, 38}, {130, 1, 129, 38}},
-        {"tsButton_Save", window->tsButton_Save, {684, 1, 80, 38}, {784, 1, 80, 38}},
-        {"tsButton_Print", window->tsButton_Print, {769, 1, 80, 38}, {869, 1, 80, 38}},
-        {"tsButton_Clear", window->tsButton_Clear, {854, 1, 80, 38}, {954, 1, 80, 38}},
-        {"tsButton_Help", window->tsButton_Help, {939, 1, 80, 38}, {1039, 1, 80, 38}},
-        {"Canvas_footer", window->Canvas_footer, {0, 739, 1024, 29}, {0, 839, 1124, 29}},
-        {"Label_Version1", window->Label_Version1, {591, 743, 422, 20}, {691, 843, 422, 20}},
+        {"PagePanel1", window->controls().PagePanel1, {0, 40, 1024, 700}, {0, 40, 1124, 800}},
+        {"Pellam1", window->controls().Pellam1, {0, 40, 1024, 700}, {0, 40, 1124, 800}},
+        {"Canvas_TabPanel", window->controls().Canvas_TabPanel, {0, 0, 1024, 40}, {0, 0, 1124, 40}},
+        {"tsButton_Open", window->controls().tsButton_Open, {599, 1, 80, 38}, {699, 1, 80, 38}},
+        {"tsButton_Editor", window->controls().tsButton_Editor, {1, 1, 129, 38}, {1, 1, 129, 38}},
+        {"tsButton_Preview",
+         window->controls().tsButton_Preview,
+         {130, 1, 129, 38},
+         {130, 1, 129, 38}},
+        {"tsButton_Save", window->controls().tsButton_Save, {684, 1, 80, 38}, {784, 1, 80, 38}},
+        {"tsButton_Print", window->controls().tsButton_Print, {769, 1, 80, 38}, {869, 1, 80, 38}},
+        {"tsButton_Clear", window->controls().tsButton_Clear, {854, 1, 80, 38}, {954, 1, 80, 38}},
+        {"tsButton_Help", window->controls().tsButton_Help, {939, 1, 80, 38}, {1039, 1, 80, 38}},
+        {"Canvas_footer", window->controls().Canvas_footer, {0, 739, 1024, 29}, {0, 839, 1124, 29}},
+        {"Label_Version1",
+         window->controls().Label_Version1,
+         {591, 743, 422, 20},
+         {691, 843, 422, 20}},
     };
     for (const auto& e : table) {
         SCOPED_TRACE(e.name);
@@ -226,9 +232,10 @@ TEST_F(MainWindowTest, atTheSmallestSizeNoToolbarButtonCoversAnother) {
     EXPECT_EQ(window->GetClientSize().y, 320);
     EXPECT_LT(window->GetClientSize().x, 1024);
     std::vector<wxRect> buttons;
-    for (tsButton* b : {window->tsButton_Editor, window->tsButton_Preview, window->tsButton_Open,
-                        window->tsButton_Save, window->tsButton_Print, window->tsButton_Clear,
-                        window->tsButton_Help})
+    for (tsButton* b : {window->controls().tsButton_Editor, window->controls().tsButton_Preview,
+                        window->controls().tsButton_Open, window->controls().tsButton_Save,
+                        window->controls().tsButton_Print, window->controls().tsButton_Clear,
+                        window->controls().tsButton_Help})
         buttons.push_back(rectInWindow(b, window));
     for (size_t i = 0; i < buttons.size(); ++i)
         for (size_t j = i + 1; j < buttons.size(); ++j)
@@ -240,18 +247,18 @@ TEST_F(MainWindowTest, atTheSmallestSizeNoToolbarButtonCoversAnother) {
 
 TEST_F(MainWindowTest, theFooterReadsTheVersionLineRightAlignedInGrey) {
     ASSERT_TRUE(waitUntil([] {
-        return window->Label_Version1->GetLabel() ==
+        return window->controls().Label_Version1->GetLabel() ==
                "Veltrane's Zelmora HTML Editor - Version 1.0.0 (Beta 1)";
     }));
-    EXPECT_TRUE(window->Label_Version1->HasFlag(wxALIGN_RIGHT));
-    EXPECT_EQ(window->Label_Version1->GetForegroundColour(), wxColour(0x63, 0x63, 0x63));
-    EXPECT_EQ(window->Label_Version1->GetFont().GetPointSize(), 11);
-    const wxRect label = rectInWindow(window->Label_Version1, window);
+    EXPECT_TRUE(window->controls().Label_Version1->HasFlag(wxALIGN_RIGHT));
+    EXPECT_EQ(window->controls().Label_Version1->GetForegroundColour(), wxColour(0x63, 0x63, 0x63));
+    EXPECT_EQ(window->controls().Label_Version1->GetFont().GetPointSize(), 11);
+    const wxRect label = rectInWindow(window->controls().Label_Version1, window);
     EXPECT_EQ(label.GetRight() + 1, 1024 - 11);
 }
 
 TEST_F(MainWindowTest, theTextAreaIsPlainBlackOnWhiteCourier) {
-    wxTextCtrl* text = window->TextArea1;
+    wxTextCtrl* text = window->controls().TextArea1;
     EXPECT_TRUE(text->IsMultiLine());
     EXPECT_TRUE(text->IsEditable());
     EXPECT_EQ(text->GetBackgroundColour(), *wxWHITE);
@@ -331,24 +338,25 @@ TEST_F(MainWindowTest, theMenuBarReadsFileEditHelpWithTheStandardItems) {
 
 TEST_F(MainWindowTest, eachDocumentChangeTheEditorReportsWritesOneDataChangedLine) {
     int reports = 0;
-    auto windowHandler = window->Pellam1->ckDataChanged;
-    window->Pellam1->ckDataChanged = [&](const std::string& html) {
+    auto windowHandler = window->controls().Pellam1->ckDataChanged;
+    window->controls().Pellam1->ckDataChanged = [&](const std::string& html) {
         ++reports;
         windowHandler(html);
     };
     log->clear();
-    window->Pellam1->loadData("<p>Changed once</p>", false);
-    ASSERT_TRUE(waitUntil(
-        [] { return window->Pellam1->rawHTML.find("Changed once") != std::string::npos; }));
-    window->Pellam1->ckDataChanged = windowHandler;
+    window->controls().Pellam1->loadData("<p>Changed once</p>", false);
+    ASSERT_TRUE(waitUntil([] {
+        return window->controls().Pellam1->rawHTML.find("Changed once") != std::string::npos;
+    }));
+    window->controls().Pellam1->ckDataChanged = windowHandler;
     EXPECT_GE(reports, 1);
     EXPECT_EQ(log->count("DataChanged"), reports);
 }
 
 TEST_F(MainWindowTest, theEditMenuActsOnTheFocusedTextField) {
     // Page 1 is never shown by the program; here it is the simplest focusable text field.
-    window->PagePanel1->SetSelection(1);
-    wxTextCtrl* text = window->TextArea1;
+    window->controls().PagePanel1->SetSelection(1);
+    wxTextCtrl* text = window->controls().TextArea1;
     text->SetValue("hello world");
     window->Raise();
     text->SetFocus();
@@ -371,7 +379,7 @@ TEST_F(MainWindowTest, theEditMenuActsOnTheFocusedTextField) {
         EXPECT_EQ(text->GetValue(), step.expected) << step.command;
     }
     text->SetValue("");
-    window->PagePanel1->SetSelection(0);
+    window->controls().PagePanel1->SetSelection(0);
 }
 
 TEST_F(MainWindowTest, eachToolbarPictureIsLoadedOnceAndKeptForTheProcess) {
@@ -436,7 +444,8 @@ TEST_F(MainWindowTest, closingEndsTheSharedInstanceAndTheNextUseMakesANewWindow)
     EXPECT_EQ(Window_Main::existing(), window);
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->GetMenuBar(), MainMenuBar::instance());
-    EXPECT_EQ(window->ck_filename, "index.html");
+    EXPECT_EQ(window->commands().ck_filename, "index.html");
     log->clear();
-    EXPECT_TRUE(waitUntil([] { return readyLines() >= 1 && !window->Pellam1->ckSkin.empty(); }));
+    EXPECT_TRUE(
+        waitUntil([] { return readyLines() >= 1 && !window->controls().Pellam1->ckSkin.empty(); }));
 }

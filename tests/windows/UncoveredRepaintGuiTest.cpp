@@ -64,13 +64,15 @@ class UncoveredRepaint : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window = Window_Main::instance();
-        ASSERT_TRUE(waitUntil([] { return !window->Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(
+            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
         std::string body;
         for (int i = 0; i < 12; ++i)
             body += "<p>Line " + std::to_string(i) + " of a document that fills the view</p>";
-        window->Pellam1->loadData(body, false);
-        ASSERT_TRUE(waitUntil(
-            [] { return window->Pellam1->rawHTML.find("Line 11") != std::string::npos; }));
+        window->controls().Pellam1->loadData(body, false);
+        ASSERT_TRUE(waitUntil([] {
+            return window->controls().Pellam1->rawHTML.find("Line 11") != std::string::npos;
+        }));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -80,10 +82,10 @@ protected:
 
     // The page panel as shown once it has stopped changing.
     static wxImage settled() {
-        wxImage last = grabClientArea(window->PagePanel1);
+        wxImage last = grabClientArea(window->controls().PagePanel1);
         wxImage now;
         waitUntil([&] {
-            now = grabClientArea(window->PagePanel1);
+            now = grabClientArea(window->controls().PagePanel1);
             const bool still = same(now, last);
             last = now;
             // Black: nothing painted yet; the editor's background: no page painted yet.
@@ -111,7 +113,7 @@ protected:
             });
         };
         window->Bind(wxEVT_MENU_OPEN, leave);
-        tsButton* help = window->tsButton_Help;
+        tsButton* help = window->controls().tsButton_Help;
         sim.MouseMove(help->ClientToScreen(wxPoint(help->GetSize().x / 2, help->GetSize().y / 2)));
         drainEvents();
         sim.MouseClick();
@@ -144,18 +146,18 @@ protected:
         covered = wxRect();
         cover();
         // The part of the page panel that was covered, in the panel's own coordinates.
-        const wxRect panel = window->PagePanel1->GetScreenRect();
+        const wxRect panel = window->controls().PagePanel1->GetScreenRect();
         wxRect area = covered.Intersect(panel);
         area.Offset(-panel.GetPosition());
         ASSERT_FALSE(area.IsEmpty()) << "nothing of the page panel was covered";
         // What the display shows once the uncovering has been handled, and stays there.
         wxImage after;
         const bool restored = waitUntil([&] {
-            after = grabClientArea(window->PagePanel1);
+            after = grabClientArea(window->controls().PagePanel1);
             if (differing(after, before, area) != 0)
                 return false;
             drainEvents();
-            after = grabClientArea(window->PagePanel1);
+            after = grabClientArea(window->controls().PagePanel1);
             return differing(after, before, area) == 0;
         });
         saveScreenshot(after, name + "-after");
@@ -176,15 +178,15 @@ TEST_F(UncoveredRepaint, theEditorShowsWhatTheAboutWindowCoveredOnceItCloses) {
 }
 
 TEST_F(UncoveredRepaint, thePreviewShowsWhatAMenuOrTheAboutWindowCoveredOnceTheyClose) {
-    window->commands_.tsButton_Preview_Action();
+    window->commands().tsButton_Preview_Action();
     ASSERT_TRUE(waitUntil([] {
-        return !window->HTMLViewer1->IsBusy() &&
-               window->HTMLViewer1->GetPageSource().Contains("Line 11");
+        return !window->controls().HTMLViewer1->IsBusy() &&
+               window->controls().HTMLViewer1->GetPageSource().Contains("Line 11");
     }));
     expectRepaintedAfter("preview-menu", &openAndLeaveHelpMenu);
     expectRepaintedAfter("preview-about", &showAndCloseAbout);
-    window->tsButton_Editor->Pressed(true);
-    window->commands_.tsButton_Editor_Action();
+    window->controls().tsButton_Editor->Pressed(true);
+    window->commands().tsButton_Editor_Action();
 }
 
 } // namespace

@@ -59,20 +59,20 @@ bool contains(const std::string& text, const std::string& part) {
 Window_Main* windowWithTypedText(Script& script, const std::string& words) {
     Window_Main* window = Window_Main::instance();
     window->setServices(std::make_unique<ScriptedServices>(window, script));
-    window->ck_filename = "notes.html";
-    if (!waitUntil([&] { return !window->Pellam1->ckVersion().empty(); }, 60s))
+    window->commands().ck_filename = "notes.html";
+    if (!waitUntil([&] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s))
         return nullptr;
     // No window manager on the test display: the window is made the active one by hand.
     gtk_window_present(GTK_WINDOW(window->GetHandle()));
     waitUntil([&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); });
-    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
     wxUIActionSimulator sim;
     sim.MouseMove(editor->ClientToScreen(wxPoint(300, 200)));
     sim.MouseClick();
     if (!waitUntil([&] { return evalInPage(editor, "myCKE.focusManager.hasFocus") == "true"; }))
         return nullptr;
     sim.Text(words.c_str());
-    if (!waitUntil([&] { return contains(window->Pellam1->rawHTML, words); }))
+    if (!waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, words); }))
         return nullptr;
     return window;
 }
@@ -109,7 +109,7 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
             EXPECT_TRUE(contains(readBytes(dir / "notes.html"), "typed words"));
         }
         if (!c.closes) {
-            EXPECT_TRUE(contains(window->Pellam1->rawHTML, "typed words"));
+            EXPECT_TRUE(contains(window->controls().Pellam1->rawHTML, "typed words"));
             window->Destroy();
             drainEvents();
         }
@@ -129,29 +129,31 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
     Script script{WindowServices::SaveAnswer::Discard, std::nullopt, {}};
     Window_Main* window = windowWithTypedText(script, "first words");
     ASSERT_NE(window, nullptr);
-    wxWebView* editor = window->Pellam1->Pellamvw1->webView();
+    wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
     for (const char* empty : {"empty.html", "bom.html"}) {
         SCOPED_TRACE(empty);
-        window->commands_.openFile(dir / "old.html");
-        ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "old words"); }));
-        ASSERT_TRUE(waitUntil([&] { return !window->commands_.hasUnsavedChanges(); }));
+        window->commands().openFile(dir / "old.html");
+        ASSERT_TRUE(
+            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, "old words"); }));
+        ASSERT_TRUE(waitUntil([&] { return !window->commands().hasUnsavedChanges(); }));
         // Twice: the second load brings the document that is already there.
         for (int time = 0; time < 2; ++time) {
             // Open asks the page for its document first; the file goes in once it answered.
             DebugLog::Capture log;
-            window->commands_.openFile(dir / empty);
+            window->commands().openFile(dir / empty);
             ASSERT_TRUE(waitUntil([&] { return log.count("Document handed to the editor") == 1; }));
             // The page runs its scripts in order: once this one sees the load finished, the
             // load's own report is on its way ahead of any edit.
             ASSERT_TRUE(waitUntil([&] {
                 return evalInPage(editor, "loadInFlight") == "false" &&
-                       !contains(window->Pellam1->rawHTML, "old words");
+                       !contains(window->controls().Pellam1->rawHTML, "old words");
             }));
-            EXPECT_EQ(window->ck_filename, empty);
+            EXPECT_EQ(window->commands().ck_filename, empty);
         }
         evalInPage(editor, "myCKE.insertText('later')");
-        ASSERT_TRUE(waitUntil([&] { return contains(window->Pellam1->rawHTML, "later"); }));
-        EXPECT_TRUE(window->commands_.hasUnsavedChanges());
+        ASSERT_TRUE(
+            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, "later"); }));
+        EXPECT_TRUE(window->commands().hasUnsavedChanges());
     }
     // Asked each time old.html came over typed text: the first words, then "later".
     EXPECT_EQ(script.questions.size(), 2u);
