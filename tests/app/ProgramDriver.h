@@ -21,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempFolder.h"
+#include "TestFiles.h"
+
 // clang-format off
 // Xlib defines None, Bool and Status as macros, which break gtest's own names: it comes last.
 #include <X11/Xlib.h>
@@ -30,6 +33,9 @@
 // clang-format on
 
 namespace program_driver {
+
+using testing_support::readBytes;
+using testing_support::TempFolder;
 
 // Windows come and go while the tests look at them; a request about one that has just gone
 // must not end the test program, as Xlib's default error handler would, leaving the program
@@ -344,13 +350,6 @@ inline void typeText(Display* display, const std::string& text) {
     }
 }
 
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The recovery drafts in `folder`, by their text.
 inline std::vector<std::string> draftsIn(const std::filesystem::path& folder) {
     std::vector<std::string> drafts;
@@ -368,18 +367,15 @@ inline bool contains(const std::string& text, const std::string& part) {
 // A private home and state folder for a program that keeps drafts, removed with the object.
 struct PrivateHome {
     PrivateHome() {
-        char pattern[] = "/tmp/html-editor-home-XXXXXX";
-        root = mkdtemp(pattern);
         std::filesystem::create_directories(root / "home");
         std::filesystem::create_directories(root / "tmp");
     }
-    ~PrivateHome() { std::filesystem::remove_all(root); }
     std::vector<std::pair<std::string, std::string>> env() const {
         return {{"HOME", (root / "home").native()}, {"XDG_STATE_HOME", (root / "state").native()}};
     }
     std::filesystem::path drafts() const { return root / "state" / "html-editor" / "drafts"; }
     std::filesystem::path temp() const { return root / "tmp"; }
-    std::filesystem::path root;
+    TempFolder root{"html-editor-home"};
 };
 
 // Clicks into the editor's page and types.

@@ -35,9 +35,7 @@ TEST(Program, startsReportsTheEditorReadyAndEndsWithZero) {
 TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
     for (int number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(number));
-        char pattern[] = "/tmp/html-editor-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path temp = pattern;
+        const TempFolder temp("html-editor-test");
         {
             RunningProgram program(temp.native());
             ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
@@ -47,16 +45,13 @@ TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
             EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
         }
         EXPECT_TRUE(std::filesystem::is_empty(temp));
-        std::filesystem::remove_all(temp);
     }
 }
 
 // As a file manager starts it: the named file comes into the editor once it is ready (the
 // editor reports the changed document), and Ctrl+S then brings up the save dialog.
 TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
-    char pattern[] = "/tmp/html-editor-file-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const TempFolder dir("html-editor-file");
     const std::string file = (dir / "notes.html").native();
     std::FILE* out = std::fopen(file.c_str(), "w");
     ASSERT_NE(out, nullptr);
@@ -90,7 +85,6 @@ TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A pop-up menu and a file dialog run loops of their own; a signal still ends the program the
@@ -130,9 +124,7 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
 // program says it is not a regular file instead of waiting on it or reading it without end,
 // and a signal then ends it the normal way.
 TEST(Program, aPipeOrADeviceGivenToOpenIsRefusedWithoutWaiting) {
-    char pattern[] = "/tmp/html-editor-pipe-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const TempFolder dir("html-editor-pipe");
     const std::string pipe = (dir / "pipe.html").native();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& file : {pipe, std::string("/dev/zero")}) {
@@ -149,7 +141,6 @@ TEST(Program, aPipeOrADeviceGivenToOpenIsRefusedWithoutWaiting) {
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Open, From Clipboard while the clipboard's owner never answers (this test takes the clipboard

@@ -98,8 +98,7 @@ struct Command {
 // Each command given at once after typing asks first, and the typed text is what the page
 // hands over: a signal with the question open drafts it.
 TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-work-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-work");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     const fs::path other = dir / "other.html";
@@ -140,13 +139,11 @@ TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
         const std::string draft = endAndTakeDraft(s, home);
         EXPECT_TRUE(contains(draft, "opened document7")) << draft.substr(0, 400);
     }
-    fs::remove_all(dir);
 }
 
 // A session ending right after the typing: the draft holds it.
 TEST(UnsavedWork, aSignalRightAfterTypingDraftsTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-sig-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-sig");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     PrivateHome home;
@@ -161,15 +158,13 @@ TEST(UnsavedWork, aSignalRightAfterTypingDraftsTheTypedText) {
     // The draft names the whole file, so a restored draft shows its pictures from beside it.
     EXPECT_TRUE(draft.starts_with(file.string() + "\n")) << draft.substr(0, 200);
     EXPECT_TRUE(contains(draft, "opened document7")) << draft.substr(0, 400);
-    fs::remove_all(dir);
 }
 
 // The desktop turns dark right after the typing: the editor comes back in its new skin with
 // the typed text. (The caret, the scroll position and the focus are checked in the window's
 // own test of the switch.)
 TEST(UnsavedWork, anAppearanceSwitchRightAfterTypingKeepsTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-look-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-look");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     const pid_t portal = fork();
@@ -206,15 +201,13 @@ TEST(UnsavedWork, anAppearanceSwitchRightAfterTypingKeepsTheTypedText) {
     }
     kill(portal, SIGTERM);
     waitpid(portal, nullptr, 0);
-    fs::remove_all(dir);
 }
 
 // A draft of an earlier session stays unless the user discards it: Escape keeps it, and so
 // does a signal with the question open. The file the program was given opens once the
 // question is answered.
 TEST(UnsavedWork, theRestoreQuestionKeepsTheDraftUnlessDiscarded) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-keep-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-keep");
     const fs::path file = dir / "given.html";
     std::ofstream(file) << "<p>Given on the command line</p>";
     for (const bool escape : {true, false}) {
@@ -247,7 +240,6 @@ TEST(UnsavedWork, theRestoreQuestionKeepsTheDraftUnlessDiscarded) {
         XCloseDisplay(display);
         EXPECT_EQ(readBytes(draft), "earlier.html\n<p>Only copy of earlier work</p>");
     }
-    fs::remove_all(dir);
 }
 
 // Drafts that cannot be written are reported in the window, once.

@@ -7,6 +7,7 @@
 // starts on demand.
 
 #include "EventWait.h"
+#include "TestFiles.h"
 #include "WindowShortcuts.h"
 #include "Window_About.h"
 #include "Window_Main.h"
@@ -163,13 +164,6 @@ std::string uriOf(const fs::path& file) {
     std::string text = uri ? uri : "";
     g_free(uri);
     return text;
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 const fs::path dir = fs::temp_directory_path() / ("assistive-test-" + std::to_string(::getpid()));
@@ -390,8 +384,8 @@ TEST_F(AssistiveAccessTest, anOpenedFileReachesTheDesktopsRecentList) {
 
     // The recording services leave the recent list to the real ones.
     window->commands_.openFile(file);
-    EXPECT_TRUE(waitUntil([&] { return readAll(list).find(uriOf(file)) != std::string::npos; }))
-        << readAll(list);
+    EXPECT_TRUE(waitUntil([&] { return readBytes(list).find(uriOf(file)) != std::string::npos; }))
+        << readBytes(list);
     EXPECT_EQ(window->ck_filename, "recent page.html");
     // The editor is named after the new document at once.
     AtkObject* editor = gtk_widget_get_accessible(engine());

@@ -6,6 +6,8 @@
 #include "DocumentAddress.h"
 #include "EventWait.h"
 #include "PageProbe.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 #include "WebViewGuard.h"
 #include "WindowGrab.h"
 #include "Window_About.h"
@@ -110,17 +112,6 @@ public:
     void openInBrowser(const std::string& url) override { browsed.push_back(url); }
 };
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -156,14 +147,12 @@ protected:
         auto s = std::make_unique<ScriptedServices>(window);
         services = s.get();
         window->setServices(std::move(s));
-        fs::create_directories(dir);
         // Each test starts with a document of no file, as the tests load theirs behind the
         // commands' back.
         window->Pellam1->setDocumentFile(std::nullopt);
         reported->clear();
         log->clear();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     MainCommands& commands() { return window->commands_; }
     const std::string& raw() { return window->Pellam1->rawHTML; }
@@ -215,7 +204,7 @@ protected:
     static inline Window_Main* window = nullptr;
     static inline auto reported = std::make_unique<std::vector<std::string>>();
     ScriptedServices* services = nullptr;
-    fs::path dir = fs::temp_directory_path() / ("commands-test-" + std::to_string(::getpid()));
+    TempFolder dir{"commands-test"};
 };
 
 TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
@@ -806,12 +795,7 @@ TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
 // nothing reaches the host, and Save writes the document as the editor shows it.
 TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
     const std::string payload = "top.htmledPwned=1;top.executeInHostix('ckData=PWNED','');";
-    std::string encoded;
-    for (unsigned char c : "<script id=\"cke_actscrpt\">" + payload + "</script>") {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%%%02X", c);
-        encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
-    }
+    const std::string encoded = percentEncoded("<script id=\"cke_actscrpt\">" + payload + "</script>");
     const fs::path file = dir / "crafted.html";
     writeBytes(file, "<html><head><cke:encoded/>" + encoded + "<script id=\"cke_actscrpt\">" +
                          payload +
@@ -1057,8 +1041,7 @@ void pressReturn(GtkFileChooserDialog* dialog) {
 // handling; Return with the focus on
 // the dialog's Cancel button still cancels.
 TEST(WxWindowServicesTest, returnOnATypedFileOpensItAndOnCancelCancels) {
-    const fs::path dir = fs::temp_directory_path() / ("open-return-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("open-return");
     const fs::path file = dir / "page.html";
     std::ofstream(file) << "<p>page</p>";
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
@@ -1098,7 +1081,6 @@ TEST(WxWindowServicesTest, returnOnATypedFileOpensItAndOnCancelCancels) {
     EXPECT_EQ(choose(true), std::nullopt);
     frame->Destroy();
     drainEvents();
-    fs::remove_all(dir);
 }
 
 // GTK's question whether to replace a file, shown over the save dialog.
@@ -1116,8 +1098,7 @@ GtkMessageDialog* shownQuestion() {
 // field; Return then chooses that very file, after GTK's question whether to replace it. A
 // name that is not UTF-8 stands there as its display name and still means the file itself.
 TEST(WxWindowServicesTest, theSaveDialogOpensOnTheDocumentsFileAndReturnChoosesIt) {
-    const fs::path dir = fs::temp_directory_path() / ("save-return-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("save-return");
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
     WxWindowServices services(frame);
     struct Seen {
@@ -1183,7 +1164,6 @@ TEST(WxWindowServicesTest, theSaveDialogOpensOnTheDocumentsFileAndReturnChoosesI
 
     frame->Destroy();
     drainEvents();
-    fs::remove_all(dir);
 }
 
 // A link clicked in the preview goes to the desktop's browser through the window's services,

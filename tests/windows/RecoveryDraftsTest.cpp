@@ -2,6 +2,7 @@
 // only once the first no longer runs; two running programs keep separate drafts.
 
 #include "RecoveryDrafts.h"
+#include "TestFiles.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,15 +17,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the default main context until a background write reports its end; whether it says
 // the draft was written.

@@ -3,6 +3,8 @@
 
 #include "EventWait.h"
 #include "PageProbe.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 #include "Window_Main.h"
 #include "WxWindowServices.h"
 
@@ -43,13 +45,6 @@ public:
     Script& s;
 };
 
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -78,8 +73,7 @@ Window_Main* windowWithTypedText(Script& script, const std::string& words) {
 }
 
 TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
-    const fs::path dir = fs::temp_directory_path() / ("guard-gui-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("guard-gui");
     struct Case {
         const char* what;
         WindowServices::SaveAnswer answer;
@@ -114,15 +108,13 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
             drainEvents();
         }
     }
-    fs::remove_all(dir);
 }
 
 // An empty file opened over a document replaces it, takes its name, and what is typed after it
 // is unsaved work, also when the document was already empty (the editor reports the load all
 // the same).
 TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
-    const fs::path dir = fs::temp_directory_path() / ("empty-gui-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("empty-gui");
     std::ofstream(dir / "old.html") << "<p>old words</p>";
     std::ofstream(dir / "empty.html") << "";
     std::ofstream(dir / "bom.html") << "\xEF\xBB\xBF";
@@ -157,7 +149,6 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
     EXPECT_EQ(script.questions.size(), 2u);
     window->Destroy();
     drainEvents();
-    fs::remove_all(dir);
 }
 
 } // namespace
