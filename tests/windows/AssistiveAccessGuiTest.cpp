@@ -7,11 +7,12 @@
 // starts on demand.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
+#include "RecordingWxServices.h"
 #include "TestFiles.h"
 #include "WindowShortcuts.h"
 #include "Window_About.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <LinkLabel.h>
 #include <Pellam.h>
@@ -33,39 +34,9 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
-
-class RecordingServices : public WxWindowServices {
-public:
-    explicit RecordingServices(wxWindow* window) : WxWindowServices(window) {}
-    std::vector<std::vector<std::string>> menus;
-    int openDialogs = 0;
-    int clipboardReads = 0;
-    std::vector<std::string> clipboardWrites;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int, int) override {
-        menus.push_back(items);
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path&) override { return std::nullopt; }
-    void showMessage(const std::string&) override {}
-    SaveAnswer askToSave(const std::string&, const std::string&) override {
-        return SaveAnswer::Discard;
-    }
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        ++clipboardReads;
-        done({});
-    }
-    void setClipboardText(const std::string& text) override { clipboardWrites.push_back(text); }
-    void printWebView(wxWebView&) override {}
-    void showAbout(const std::string&) override {}
-    void callLater(int, std::function<void()>) override {}
-};
 
 // One object of the tree as the client printed it.
 struct Node {
@@ -173,7 +144,7 @@ protected:
     static void SetUpTestSuite() {
         fs::create_directories(dir);
         window = Window_Main::instance();
-        ASSERT_TRUE(waitUntil([] { return !window->Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(MainWindowRig::waitForEditor(window));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -183,8 +154,12 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<RecordingServices>(window);
-        services = s.get();
+        auto s = std::make_unique<RecordingWxServices>(window);
+        services = s->record.get();
+        services->passAllToRealBut({Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
+                                    Call::SaveQuestion, Call::Clipboard, Call::About,
+                                    Call::Printing, Call::Timers});
+        services->unansweredSave = WindowServices::SaveAnswer::Discard;
         window->setServices(std::move(s));
         window->tsButton_Editor->Pressed(true);
         window->Raise();
@@ -268,7 +243,7 @@ TEST_F(AssistiveAccessTest, actionsRunFromTheClientDoWhatAClickDoes) {
 
     ASSERT_EQ(probe({"do", "Help", "click"}), "done\n");
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
-    EXPECT_EQ(services->menus[0],
+    EXPECT_EQ(services->menus[0].items,
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
 
     window->tsButton_Editor->Pressed(true);
@@ -326,7 +301,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
     ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Open; }));
     press(WXK_DOWN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
-    EXPECT_EQ(services->menus[0], (std::vector<std::string>{"From File", "From Clipboard"}));
+    EXPECT_EQ(services->menus[0].items, (std::vector<std::string>{"From File", "From Clipboard"}));
     press(WXK_RIGHT);
     ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Save; }));
     press(WXK_RIGHT);
@@ -335,7 +310,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
     ASSERT_TRUE(waitUntil([] { return focused() == window->tsButton_Help; }));
     press(WXK_RETURN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 2; }));
-    EXPECT_EQ(services->menus[1].front(), "Help Topics");
+    EXPECT_EQ(services->menus[1].items.front(), "Help Topics");
 
     // Space on Preview switches the view, and Print becomes reachable.
     press(WXK_HOME);
@@ -366,7 +341,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
 TEST_F(AssistiveAccessTest, theClipboardCommandsHaveKeysInsideTheEditor) {
     ASSERT_TRUE(focusEditor());
     press('O', wxMOD_CONTROL | wxMOD_SHIFT);
-    ASSERT_TRUE(waitUntil([&] { return services->clipboardReads == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return services->clipboardRequests == 1; }));
     press('S', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(waitUntil([&] { return services->clipboardWrites.size() == 1; }));
     EXPECT_TRUE(services->menus.empty());

@@ -6,6 +6,7 @@
 #include "DocumentAddress.h"
 #include "EventWait.h"
 #include "PageProbe.h"
+#include "RecordingWxServices.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
 #include "WebViewGuard.h"
@@ -46,71 +47,9 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
-
-class ScriptedServices : public WxWindowServices {
-public:
-    explicit ScriptedServices(wxWindow* window) : WxWindowServices(window), real(window) {}
-
-    struct Menu {
-        std::vector<std::string> items;
-        int x, y;
-    };
-    std::deque<std::optional<std::string>> menuAnswers;
-    /// Whether menus are the real ones, for the user to answer.
-    bool realMenus = false;
-    std::vector<Menu> menus;
-    std::optional<fs::path> openAnswer;
-    std::optional<fs::path> saveAnswer;
-    int openDialogs = 0;
-    std::vector<std::string> proposedNames;
-    std::vector<std::string> messages;
-    std::vector<wxWebView*> printed;
-    std::vector<int> delays;
-    std::vector<std::function<void()>> deferred;
-    WxWindowServices real;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
-                                         int y) override {
-        menus.push_back({items, x, y});
-        if (realMenus)
-            return real.popupMenu(items, x, y);
-        if (menuAnswers.empty())
-            return std::nullopt;
-        auto answer = menuAnswers.front();
-        menuAnswers.pop_front();
-        return answer;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return openAnswer;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
-        proposedNames.push_back(proposed.string());
-        return saveAnswer;
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    // These tests put documents in the editor behind the commands' back, which counts as
-    // unsaved work: it is given up whenever asked.
-    SaveAnswer askToSave(const std::string&, const std::string&) override {
-        return SaveAnswer::Discard;
-    }
-    RestoreAnswer askToRestore(const std::string&) override { return RestoreAnswer::Keep; }
-    bool askToOverwrite(const std::string&) override { return true; }
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        real.readClipboardText(std::move(done));
-    }
-    void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
-    void printWebView(wxWebView& view) override { printed.push_back(&view); }
-    void showAbout(const std::string& ckVersion) override { real.showAbout(ckVersion); }
-    void callLater(int milliseconds, std::function<void()> fn) override {
-        delays.push_back(milliseconds);
-        deferred.push_back(std::move(fn));
-    }
-    std::vector<std::string> browsed;
-    void openInBrowser(const std::string& url) override { browsed.push_back(url); }
-};
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -144,8 +83,14 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<ScriptedServices>(window);
-        services = s.get();
+        auto s = std::make_unique<RecordingWxServices>(window);
+        services = s->record.get();
+        services->passToReal({Call::Clipboard, Call::About, Call::ShippedFiles, Call::RecentFiles});
+        // These tests put documents in the editor behind the commands' back, which counts as
+        // unsaved work: it is given up whenever asked.
+        services->unansweredSave = WindowServices::SaveAnswer::Discard;
+        services->unansweredRestore = WindowServices::RestoreAnswer::Keep;
+        services->unansweredOverwrite = true;
         window->setServices(std::move(s));
         // Each test starts with a document of no file, as the tests load theirs behind the
         // commands' back.
@@ -203,7 +148,7 @@ protected:
     static inline DebugLog::Capture* log = nullptr;
     static inline Window_Main* window = nullptr;
     static inline auto reported = std::make_unique<std::vector<std::string>>();
-    ScriptedServices* services = nullptr;
+    RecordingServices* services = nullptr;
     TempFolder dir{"commands-test"};
 };
 
@@ -795,7 +740,8 @@ TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
 // nothing reaches the host, and Save writes the document as the editor shows it.
 TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
     const std::string payload = "top.htmledPwned=1;top.executeInHostix('ckData=PWNED','');";
-    const std::string encoded = percentEncoded("<script id=\"cke_actscrpt\">" + payload + "</script>");
+    const std::string encoded =
+        percentEncoded("<script id=\"cke_actscrpt\">" + payload + "</script>");
     const fs::path file = dir / "crafted.html";
     writeBytes(file, "<html><head><cke:encoded/>" + encoded + "<script id=\"cke_actscrpt\">" +
                          payload +
@@ -1203,7 +1149,7 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
     const wxImage before = grabClientArea(open);
     ASSERT_TRUE(before.IsOk());
     // The real menu, left with the pointer elsewhere and Escape.
-    services->realMenus = true;
+    services->passToReal({Call::Menus});
     bool menuShown = false;
     const auto dismiss = [&](wxMenuEvent& event) {
         event.Skip();
@@ -1222,7 +1168,7 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
     sim.MouseClick();
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
     window->Unbind(wxEVT_MENU_OPEN, dismiss);
-    services->realMenus = false;
+    services->realCalls.erase(Call::Menus);
     EXPECT_TRUE(menuShown);
     EXPECT_FALSE(open->mouseOver());
     wxImage after;

@@ -7,6 +7,7 @@
 #include "AppVersion.h"
 #include "DebugLog.h"
 #include "HelpTopics.h"
+#include "RecordingServices.h"
 #include "RecoveryDrafts.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
@@ -72,96 +73,6 @@ public:
     std::string editorVersion() override { return version; }
 };
 
-class FakeServices : public WindowServices {
-public:
-    struct Menu {
-        std::vector<std::string> items;
-        int x, y;
-    };
-    std::deque<std::optional<std::string>> menuAnswers;
-    std::vector<Menu> menus;
-    std::optional<fs::path> openAnswer, saveAnswer;
-    int openDialogs = 0;
-    std::vector<std::string> proposedNames, messages, abouts;
-    std::optional<std::string> clipboard;
-    std::vector<int> delays;
-    std::vector<std::function<void()>> deferred;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
-                                         int y) override {
-        menus.push_back({items, x, y});
-        if (menuAnswers.empty())
-            return std::nullopt;
-        auto a = menuAnswers.front();
-        menuAnswers.pop_front();
-        return a;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return openAnswer;
-    }
-    std::vector<fs::path> openFolders, recentFiles, shippedFiles;
-    std::optional<fs::path> chooseFileToOpenIn(const fs::path& folder) override {
-        openFolders.push_back(folder);
-        return chooseFileToOpen();
-    }
-    void addToRecentFiles(const fs::path& file) override { recentFiles.push_back(file); }
-    void openShippedFile(const fs::path& file) override { shippedFiles.push_back(file); }
-    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
-        proposedNames.push_back(proposed.string());
-        return saveAnswer;
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    // Unanswered questions are cancelled (save) or declined (restore).
-    std::deque<SaveAnswer> saveAnswers;
-    std::vector<std::pair<std::string, std::string>> saveQuestions; // question, discard label
-    SaveAnswer askToSave(const std::string& question, const std::string& discard) override {
-        saveQuestions.push_back({question, discard});
-        if (saveAnswers.empty())
-            return SaveAnswer::Cancel;
-        const SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    std::deque<RestoreAnswer> restoreAnswers;
-    std::vector<std::string> restoreQuestions;
-    RestoreAnswer askToRestore(const std::string& question) override {
-        restoreQuestions.push_back(question);
-        if (restoreAnswers.empty())
-            return RestoreAnswer::Discard;
-        const RestoreAnswer a = restoreAnswers.front();
-        restoreAnswers.pop_front();
-        return a;
-    }
-    std::deque<bool> overwriteAnswers;
-    std::vector<std::string> overwriteQuestions;
-    bool askToOverwrite(const std::string& question) override {
-        overwriteQuestions.push_back(question);
-        if (overwriteAnswers.empty())
-            return false;
-        const bool a = overwriteAnswers.front();
-        overwriteAnswers.pop_front();
-        return a;
-    }
-    // The clipboard answers at once, unless its owner is silent: then the reads wait here.
-    bool clipboardSilent = false;
-    std::vector<std::function<void(ClipboardRead)>> clipboardReads;
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        if (clipboardSilent)
-            clipboardReads.push_back(std::move(done));
-        else if (clipboard)
-            done({ClipboardStatus::Text, *clipboard});
-        else
-            done({ClipboardStatus::NoText, {}});
-    }
-    void setClipboardText(const std::string& text) override { clipboard = text; }
-    void showAbout(const std::string& v) override { abouts.push_back(v); }
-    void callLater(int ms, std::function<void()> fn) override {
-        delays.push_back(ms);
-        deferred.push_back(std::move(fn));
-    }
-};
-
 class MainCommandsTest : public ::testing::Test {
 protected:
     // The editor is up: what it holds then is what the user has not changed.
@@ -171,7 +82,7 @@ protected:
     }
 
     FakeView view;
-    FakeServices services;
+    RecordingServices services;
     MainCommands commands{view, services};
     DebugLog::Capture log;
     testing_support::TempFolder dir{"commands-unit"};
@@ -375,7 +286,7 @@ TEST_F(MainCommandsTest, saveWaitsForTheDocumentAndWritesNothingWhenItDoesNotCom
           Case{"To File", FakeView::Answer::Never},
           Case{"To Clipboard", FakeView::Answer::Never}}) {
         SCOPED_TRACE(c.item);
-        services = FakeServices{};
+        services = RecordingServices{};
         view.waiting.clear();
         view.answer = c.answer;
         services.menuAnswers = {c.item};
