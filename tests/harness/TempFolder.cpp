@@ -1,16 +1,25 @@
 #include "TempFolder.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 
 TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).native();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("no temporary folder for " + prefix);
-    path_ = pattern;
+    // Named by this process and a count, not by random letters: some tests type the folder's
+    // name with keys that give lower-case letters and digits only.
+    static int made = 0;
+    const auto base = std::filesystem::temp_directory_path();
+    const std::string stem = prefix + "-" + std::to_string(::getpid()) + "-";
+    for (int tries = 0; tries < 1000; ++tries) {
+        path_ = base / (stem + std::to_string(++made));
+        std::error_code error;
+        // False when it is there already: one a process of the same number left behind.
+        if (std::filesystem::create_directory(path_, error))
+            return;
+    }
+    throw std::runtime_error("no temporary folder for " + prefix);
 }
 
 TempFolder::~TempFolder() {

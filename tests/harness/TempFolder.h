@@ -9,7 +9,8 @@ namespace testing_support {
 
 class TempFolder {
 public:
-    /// A fresh folder whose name starts with `prefix`; no other process or test has its name.
+    /// A fresh folder whose name starts with `prefix`, then holds this process and a count;
+    /// no other folder has its name.
     explicit TempFolder(const std::string& prefix);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
