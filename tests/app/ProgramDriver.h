@@ -3,6 +3,9 @@
 // (its standard error read for its debug lines), and the test acts as a user and a window
 // manager would, through XTest key presses and clicks and client messages.
 
+#include "TempFolder.h"
+#include "TestFiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -20,9 +24,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include "TempFolder.h"
-#include "TestFiles.h"
 
 // clang-format off
 // Xlib defines None, Bool and Status as macros, which break gtest's own names: it comes last.
@@ -87,23 +88,7 @@ public:
 
     /// Reads standard error until a line starting with `prefix` came or the time is up.
     bool waitForLine(const std::string& prefix, std::chrono::seconds timeout) {
-        const auto end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            for (size_t start = 0, nl; (nl = text_.find('\n', start)) != std::string::npos;
-                 start = nl + 1)
-                if (text_.compare(start, prefix.size(), prefix) == 0)
-                    return true;
-            pollfd p{stderr_, POLLIN, 0};
-            if (poll(&p, 1, 200) > 0) {
-                char buf[4096];
-                ssize_t n = read(stderr_, buf, sizeof buf);
-                if (n > 0)
-                    text_.append(buf, size_t(n));
-                else if (n == 0)
-                    return false;
-            }
-        }
-        return false;
+        return waitForLines(prefix, 1, timeout);
     }
 
     /// The exit code, or -1 when the program has not ended in time or ended by a signal.
@@ -126,15 +111,8 @@ public:
         while (Clock::now() < end) {
             if (countLines(prefix) >= count)
                 return true;
-            pollfd p{stderr_, POLLIN, 0};
-            if (poll(&p, 1, 200) > 0) {
-                char buf[4096];
-                ssize_t n = read(stderr_, buf, sizeof buf);
-                if (n > 0)
-                    text_.append(buf, size_t(n));
-                else if (n == 0)
-                    return countLines(prefix) >= count;
-            }
+            if (!readSome())
+                return countLines(prefix) >= count;
         }
         return false;
     }
@@ -158,6 +136,20 @@ public:
     void signal(int number) { kill(pid_, number); }
 
 private:
+    // Takes what standard error has within a fifth of a second; false once it has closed.
+    bool readSome() {
+        pollfd p{stderr_, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            char buf[4096];
+            ssize_t n = read(stderr_, buf, sizeof buf);
+            if (n > 0)
+                text_.append(buf, size_t(n));
+            else if (n == 0)
+                return false;
+        }
+        return true;
+    }
+
     pid_t pid_ = -1;
     int stderr_ = -1;
     bool exited_ = false;
@@ -383,6 +375,57 @@ inline void typeIntoEditor(Display* display, Window window, const std::string& t
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     clickAt(display, window, 512, 400);
     typeText(display, text);
+}
+
+// The editor takes the keyboard a moment after it reports ready; keys typed before are lost,
+// and the focus may come in the middle of a word. So one key is typed until the editor
+// reports a change (its own first document is reported too, as the clean state, and is
+// counted); whether it did.
+inline bool typeUntilTheEditorReports(RunningProgram& program, Display* display, Window window) {
+    bool changed = false;
+    for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
+        const int reports = program.countLines("DataChanged");
+        typeIntoEditor(display, window, "x");
+        changed = program.waitForLines("DataChanged", reports + 1, std::chrono::seconds(3));
+    }
+    return changed;
+}
+
+// Opens the menu of Open, the first of the right-hand toolbar buttons in the strip under the
+// menu bar (From File is its first item); whether the menu showed.
+inline bool openTheOpenMenu(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const auto before = rootChildren(display);
+    clickAt(display, window, 639, 50);
+    return waitForPopup(display, before);
+}
+
+// The real program started and up to where a test begins: `readyLine` read from its standard
+// error, the test's own connection to the display open and the program's main window shown.
+struct StartedProgram {
+    std::unique_ptr<RunningProgram> program;
+    Display* display = nullptr;
+    Window window = 0;
+    StartedProgram() = default;
+    StartedProgram(const StartedProgram&) = delete;
+    ~StartedProgram() {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// Starts the program as RunningProgram does and brings it up; a step that does not come in
+// time fails the test, and the caller checks HasFatalFailure().
+inline void startProgram(StartedProgram& s, const std::string& tempDir = {},
+                         const std::vector<std::string>& arguments = {},
+                         const std::vector<std::pair<std::string, std::string>>& env = {},
+                         const std::string& readyLine = "ckReady: 4.22.1") {
+    s.program = std::make_unique<RunningProgram>(tempDir, arguments, env);
+    ASSERT_TRUE(s.program->waitForLine(readyLine, std::chrono::seconds(60))) << s.program->output();
+    s.display = XOpenDisplay(nullptr);
+    ASSERT_NE(s.display, nullptr);
+    s.window = waitForWindow(s.display, "HTML Editor", mainWindowWidth);
+    ASSERT_NE(s.window, 0u);
 }
 
 } // namespace program_driver

@@ -94,19 +94,13 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
         SCOPED_TRACE(dialog ? "the file dialog" : "the Open menu");
         PrivateHome home;
         {
-            RunningProgram program(home.temp().native(), {}, home.env());
-            ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-                << program.output();
-            Display* display = XOpenDisplay(nullptr);
-            ASSERT_NE(display, nullptr);
-            const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-            ASSERT_NE(window, 0u);
-            // Open is the first of the right-hand toolbar buttons, in the strip under the
-            // menu bar; From File is its menu's first item.
-            XSetInputFocus(display, window, RevertToParent, CurrentTime);
-            const auto before = rootChildren(display);
-            clickAt(display, window, 639, 50);
-            ASSERT_TRUE(waitForPopup(display, before));
+            StartedProgram s;
+            startProgram(s, home.temp().native(), {}, home.env());
+            if (HasFatalFailure())
+                return;
+            RunningProgram& program = *s.program;
+            Display* display = s.display;
+            ASSERT_TRUE(openTheOpenMenu(display, s.window));
             if (dialog) {
                 pressKey(display, XK_Down);
                 pressKey(display, XK_Return);
@@ -114,7 +108,6 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
             }
             program.signal(SIGTERM);
             EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
-            XCloseDisplay(display);
         }
         EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
     }
@@ -150,13 +143,12 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
     for (const bool message : {false, true}) {
         SCOPED_TRACE(message ? "after the message" : "while waiting");
         PrivateHome home;
-        RunningProgram program(home.temp().native(), {}, home.env());
-        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-            << program.output();
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-        ASSERT_NE(window, 0u);
+        StartedProgram s;
+        startProgram(s, home.temp().native(), {}, home.env());
+        if (HasFatalFailure())
+            return;
+        RunningProgram& program = *s.program;
+        Display* display = s.display;
         Display* owner = XOpenDisplay(nullptr);
         ASSERT_NE(owner, nullptr);
         const Window ownerWindow =
@@ -166,10 +158,7 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
         XSync(owner, False);
         ASSERT_EQ(XGetSelectionOwner(owner, clipboard), ownerWindow);
 
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        const auto before = rootChildren(display);
-        clickAt(display, window, 639, 50);
-        ASSERT_TRUE(waitForPopup(display, before));
+        ASSERT_TRUE(openTheOpenMenu(display, s.window));
         pressKey(display, XK_Down);
         pressKey(display, XK_Down);
         pressKey(display, XK_Return);
@@ -180,7 +169,6 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
         XCloseDisplay(owner);
-        XCloseDisplay(display);
     }
 }
 
@@ -197,17 +185,8 @@ TEST(Program, typedTextSurvivesAKillAsADraftTheNextStartRestores) {
             << program.output();
         const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
         ASSERT_NE(window, 0u);
-        // The editor takes the focus a moment after it reports ready; keys typed before are
-        // lost, and the focus may come in the middle of a word. So one key is typed until the
-        // editor reports a change, and the words only then.
-        bool changed = false;
-        for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
-            // Counted: the editor's own first document is reported too, as the clean state.
-            const int reports = program.countLines("DataChanged");
-            typeIntoEditor(display, window, "x");
-            changed = program.waitForLines("DataChanged", reports + 1, std::chrono::seconds(3));
-        }
-        ASSERT_TRUE(changed) << program.output();
+        // The words only once the editor has the keyboard.
+        ASSERT_TRUE(typeUntilTheEditorReports(program, display, window)) << program.output();
         typeIntoEditor(display, window, " words worth keeping");
         // The draft is written once the typing pauses. (Keys typed before the editor took
         // the focus are lost, so the draft is the reference for what was typed.)
