@@ -5,6 +5,7 @@
 
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "TextChecks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,7 @@
 
 namespace program_driver {
 
+using testing_support::contains;
 using testing_support::readBytes;
 using testing_support::TempFolder;
 
@@ -350,10 +352,6 @@ inline std::vector<std::string> draftsIn(const std::filesystem::path& folder) {
         if (e.path().extension() == ".draft")
             drafts.push_back(readBytes(e.path()));
     return drafts;
-}
-
-inline bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // A private home and state folder for a program that keeps drafts, removed with the object.

@@ -2,6 +2,7 @@
 // leave the target as it was.
 
 #include "ProgramFile.h"
+
 #include "TestFiles.h"
 
 #include <fstream>

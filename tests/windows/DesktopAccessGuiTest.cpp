@@ -7,6 +7,7 @@
 #include "MainWindowRig.h"
 #include "RecordingWxServices.h"
 #include "StartupDocument.h"
+#include "TextChecks.h"
 #include "WindowGrab.h"
 #include "Window_Main.h"
 
@@ -31,10 +32,6 @@ namespace fs = std::filesystem;
 using Call = RecordingServices::Call;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 const fs::path dir = fs::temp_directory_path() / ("desktop-test-" + std::to_string(::getpid()));
 

@@ -6,6 +6,7 @@
 #include "EventWait.h"
 #include "MainWindowRig.h"
 #include "PageProbe.h"
+#include "TextChecks.h"
 #include "Window_Main.h"
 
 #include <Pellam.h>
@@ -35,10 +36,6 @@ std::string clipboardText() {
     std::string s = text ? text : "";
     g_free(text);
     return s;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 class EditMenuTest : public ::testing::Test {

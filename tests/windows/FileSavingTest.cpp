@@ -1,4 +1,5 @@
 #include "FileSaving.h"
+
 #include "TestFiles.h"
 
 #include <algorithm>

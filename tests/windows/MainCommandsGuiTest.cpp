@@ -9,6 +9,7 @@
 #include "RecordingWxServices.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "TextChecks.h"
 #include "WebViewGuard.h"
 #include "WindowGrab.h"
 #include "Window_About.h"
@@ -50,10 +51,6 @@ namespace fs = std::filesystem;
 using Call = RecordingServices::Call;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class MainCommandsGuiTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // only once the first no longer runs; two running programs keep separate drafts.
 
 #include "RecoveryDrafts.h"
+
 #include "TestFiles.h"
 
 #include <chrono>

@@ -6,6 +6,7 @@
 #include "PageProbe.h"
 #include "TempFolder.h"
 #include "TestFiles.h"
+#include "TextChecks.h"
 #include "Window_Main.h"
 
 #include <DebugLog.h>
@@ -26,10 +27,6 @@ namespace fs = std::filesystem;
 using Call = RecordingServices::Call;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // What the scripted services saw and are to answer; it outlives the windows that own them.
 // The question and the save dialog are scripted, and a message is a failure.

@@ -4,6 +4,7 @@
 
 #include "EventWait.h"
 #include "TempFolder.h"
+#include "TextChecks.h"
 #include "WxWindowServices.h"
 
 #include <chrono>
@@ -27,10 +28,6 @@ using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // The real deferred call runs once after its delay, and never after its services are gone.
 TEST(WxWindowServicesTest, aDeferredCallRunsOnceAndDiesWithItsServices) {
