@@ -8,7 +8,6 @@
 
 #include "EventWait.h"
 #include "MainWindowRig.h"
-#include "RecordingWxServices.h"
 #include "TestFiles.h"
 #include "WindowShortcuts.h"
 #include "Window_About.h"
@@ -154,13 +153,12 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<RecordingWxServices>(window);
-        services = s->record.get();
-        services->passAllToRealBut({Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
-                                    Call::SaveQuestion, Call::Clipboard, Call::About,
-                                    Call::Printing, Call::Timers});
+        services = MainWindowRig::recordServices(
+                       window, {Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
+                                Call::SaveQuestion, Call::Clipboard, Call::About, Call::Printing,
+                                Call::Timers})
+                       .get();
         services->unansweredSave = WindowServices::SaveAnswer::Discard;
-        window->setServices(std::move(s));
         window->tsButton_Editor->Pressed(true);
         window->Raise();
     }

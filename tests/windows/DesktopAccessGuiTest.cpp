@@ -5,7 +5,6 @@
 
 #include "EventWait.h"
 #include "MainWindowRig.h"
-#include "RecordingWxServices.h"
 #include "StartupDocument.h"
 #include "TextChecks.h"
 #include "WindowGrab.h"
@@ -56,11 +55,10 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<RecordingWxServices>(window);
-        services = s->record.get();
-        services->passAllToRealBut({Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
-                                    Call::Clipboard, Call::About, Call::Printing, Call::Timers});
-        window->setServices(std::move(s));
+        services = MainWindowRig::recordServices(
+                       window, {Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
+                                Call::Clipboard, Call::About, Call::Printing, Call::Timers})
+                       .get();
     }
 
     static wxWebView* editorView() { return window->Pellam1->Pellamvw1->webView(); }
