@@ -3,6 +3,10 @@
 // (its standard error read for its debug lines), and the test acts as a user and a window
 // manager would, through XTest key presses and clicks and client messages.
 
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "TextChecks.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
@@ -30,6 +35,10 @@
 // clang-format on
 
 namespace program_driver {
+
+using testing_support::contains;
+using testing_support::readBytes;
+using testing_support::TempFolder;
 
 // Windows come and go while the tests look at them; a request about one that has just gone
 // must not end the test program, as Xlib's default error handler would, leaving the program
@@ -81,23 +90,7 @@ public:
 
     /// Reads standard error until a line starting with `prefix` came or the time is up.
     bool waitForLine(const std::string& prefix, std::chrono::seconds timeout) {
-        const auto end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            for (size_t start = 0, nl; (nl = text_.find('\n', start)) != std::string::npos;
-                 start = nl + 1)
-                if (text_.compare(start, prefix.size(), prefix) == 0)
-                    return true;
-            pollfd p{stderr_, POLLIN, 0};
-            if (poll(&p, 1, 200) > 0) {
-                char buf[4096];
-                ssize_t n = read(stderr_, buf, sizeof buf);
-                if (n > 0)
-                    text_.append(buf, size_t(n));
-                else if (n == 0)
-                    return false;
-            }
-        }
-        return false;
+        return waitForLines(prefix, 1, timeout);
     }
 
     /// The exit code, or -1 when the program has not ended in time or ended by a signal.
@@ -120,15 +113,8 @@ public:
         while (Clock::now() < end) {
             if (countLines(prefix) >= count)
                 return true;
-            pollfd p{stderr_, POLLIN, 0};
-            if (poll(&p, 1, 200) > 0) {
-                char buf[4096];
-                ssize_t n = read(stderr_, buf, sizeof buf);
-                if (n > 0)
-                    text_.append(buf, size_t(n));
-                else if (n == 0)
-                    return countLines(prefix) >= count;
-            }
+            if (!readSome())
+                return countLines(prefix) >= count;
         }
         return false;
     }
@@ -152,6 +138,20 @@ public:
     void signal(int number) { kill(pid_, number); }
 
 private:
+    // Takes what standard error has within a fifth of a second; false once it has closed.
+    bool readSome() {
+        pollfd p{stderr_, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            char buf[4096];
+            ssize_t n = read(stderr_, buf, sizeof buf);
+            if (n > 0)
+                text_.append(buf, size_t(n));
+            else if (n == 0)
+                return false;
+        }
+        return true;
+    }
+
     pid_t pid_ = -1;
     int stderr_ = -1;
     bool exited_ = false;
@@ -344,13 +344,6 @@ inline void typeText(Display* display, const std::string& text) {
     }
 }
 
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The recovery drafts in `folder`, by their text.
 inline std::vector<std::string> draftsIn(const std::filesystem::path& folder) {
     std::vector<std::string> drafts;
@@ -361,25 +354,18 @@ inline std::vector<std::string> draftsIn(const std::filesystem::path& folder) {
     return drafts;
 }
 
-inline bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // A private home and state folder for a program that keeps drafts, removed with the object.
 struct PrivateHome {
     PrivateHome() {
-        char pattern[] = "/tmp/html-editor-home-XXXXXX";
-        root = mkdtemp(pattern);
         std::filesystem::create_directories(root / "home");
         std::filesystem::create_directories(root / "tmp");
     }
-    ~PrivateHome() { std::filesystem::remove_all(root); }
     std::vector<std::pair<std::string, std::string>> env() const {
         return {{"HOME", (root / "home").native()}, {"XDG_STATE_HOME", (root / "state").native()}};
     }
     std::filesystem::path drafts() const { return root / "state" / "html-editor" / "drafts"; }
     std::filesystem::path temp() const { return root / "tmp"; }
-    std::filesystem::path root;
+    TempFolder root{"html-editor-home"};
 };
 
 // Clicks into the editor's page and types.
@@ -387,6 +373,57 @@ inline void typeIntoEditor(Display* display, Window window, const std::string& t
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     clickAt(display, window, 512, 400);
     typeText(display, text);
+}
+
+// The editor takes the keyboard a moment after it reports ready; keys typed before are lost,
+// and the focus may come in the middle of a word. So one key is typed until the editor
+// reports a change (its own first document is reported too, as the clean state, and is
+// counted); whether it did.
+inline bool typeUntilTheEditorReports(RunningProgram& program, Display* display, Window window) {
+    bool changed = false;
+    for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
+        const int reports = program.countLines("DataChanged");
+        typeIntoEditor(display, window, "x");
+        changed = program.waitForLines("DataChanged", reports + 1, std::chrono::seconds(3));
+    }
+    return changed;
+}
+
+// Opens the menu of Open, the first of the right-hand toolbar buttons in the strip under the
+// menu bar (From File is its first item); whether the menu showed.
+inline bool openTheOpenMenu(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const auto before = rootChildren(display);
+    clickAt(display, window, 639, 50);
+    return waitForPopup(display, before);
+}
+
+// The real program started and up to where a test begins: `readyLine` read from its standard
+// error, the test's own connection to the display open and the program's main window shown.
+struct StartedProgram {
+    std::unique_ptr<RunningProgram> program;
+    Display* display = nullptr;
+    Window window = 0;
+    StartedProgram() = default;
+    StartedProgram(const StartedProgram&) = delete;
+    ~StartedProgram() {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+// Starts the program as RunningProgram does and brings it up; a step that does not come in
+// time fails the test, and the caller checks HasFatalFailure().
+inline void startProgram(StartedProgram& s, const std::string& tempDir = {},
+                         const std::vector<std::string>& arguments = {},
+                         const std::vector<std::pair<std::string, std::string>>& env = {},
+                         const std::string& readyLine = "ckReady: 4.22.1") {
+    s.program = std::make_unique<RunningProgram>(tempDir, arguments, env);
+    ASSERT_TRUE(s.program->waitForLine(readyLine, std::chrono::seconds(60))) << s.program->output();
+    s.display = XOpenDisplay(nullptr);
+    ASSERT_NE(s.display, nullptr);
+    s.window = waitForWindow(s.display, "HTML Editor", mainWindowWidth);
+    ASSERT_NE(s.window, 0u);
 }
 
 } // namespace program_driver

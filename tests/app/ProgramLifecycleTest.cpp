@@ -35,9 +35,7 @@ TEST(Program, startsReportsTheEditorReadyAndEndsWithZero) {
 TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
     for (int number : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(number));
-        char pattern[] = "/tmp/html-editor-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const std::filesystem::path temp = pattern;
+        const TempFolder temp("html-editor-test");
         {
             RunningProgram program(temp.native());
             ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
@@ -47,16 +45,13 @@ TEST(Program, endsCleanlyOnTerminationSignalsAndLeavesNoPages) {
             EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
         }
         EXPECT_TRUE(std::filesystem::is_empty(temp));
-        std::filesystem::remove_all(temp);
     }
 }
 
 // As a file manager starts it: the named file comes into the editor once it is ready (the
 // editor reports the changed document), and Ctrl+S then brings up the save dialog.
 TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
-    char pattern[] = "/tmp/html-editor-file-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const TempFolder dir("html-editor-file");
     const std::string file = (dir / "notes.html").native();
     std::FILE* out = std::fopen(file.c_str(), "w");
     ASSERT_NE(out, nullptr);
@@ -90,7 +85,6 @@ TEST(Program, opensTheFileItIsGivenAndSavesItWithCtrlS) {
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A pop-up menu and a file dialog run loops of their own; a signal still ends the program the
@@ -100,19 +94,13 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
         SCOPED_TRACE(dialog ? "the file dialog" : "the Open menu");
         PrivateHome home;
         {
-            RunningProgram program(home.temp().native(), {}, home.env());
-            ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-                << program.output();
-            Display* display = XOpenDisplay(nullptr);
-            ASSERT_NE(display, nullptr);
-            const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-            ASSERT_NE(window, 0u);
-            // Open is the first of the right-hand toolbar buttons, in the strip under the
-            // menu bar; From File is its menu's first item.
-            XSetInputFocus(display, window, RevertToParent, CurrentTime);
-            const auto before = rootChildren(display);
-            clickAt(display, window, 639, 50);
-            ASSERT_TRUE(waitForPopup(display, before));
+            StartedProgram s;
+            startProgram(s, home.temp().native(), {}, home.env());
+            if (HasFatalFailure())
+                return;
+            RunningProgram& program = *s.program;
+            Display* display = s.display;
+            ASSERT_TRUE(openTheOpenMenu(display, s.window));
             if (dialog) {
                 pressKey(display, XK_Down);
                 pressKey(display, XK_Return);
@@ -120,7 +108,6 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
             }
             program.signal(SIGTERM);
             EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
-            XCloseDisplay(display);
         }
         EXPECT_TRUE(std::filesystem::is_empty(home.temp()));
     }
@@ -130,9 +117,7 @@ TEST(Program, endsOnSignalsWithAMenuOrTheFileDialogOpenAndLeavesNoPages) {
 // program says it is not a regular file instead of waiting on it or reading it without end,
 // and a signal then ends it the normal way.
 TEST(Program, aPipeOrADeviceGivenToOpenIsRefusedWithoutWaiting) {
-    char pattern[] = "/tmp/html-editor-pipe-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const TempFolder dir("html-editor-pipe");
     const std::string pipe = (dir / "pipe.html").native();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (const std::string& file : {pipe, std::string("/dev/zero")}) {
@@ -149,7 +134,6 @@ TEST(Program, aPipeOrADeviceGivenToOpenIsRefusedWithoutWaiting) {
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Open, From Clipboard while the clipboard's owner never answers (this test takes the clipboard
@@ -159,13 +143,12 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
     for (const bool message : {false, true}) {
         SCOPED_TRACE(message ? "after the message" : "while waiting");
         PrivateHome home;
-        RunningProgram program(home.temp().native(), {}, home.env());
-        ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-            << program.output();
-        Display* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-        ASSERT_NE(window, 0u);
+        StartedProgram s;
+        startProgram(s, home.temp().native(), {}, home.env());
+        if (HasFatalFailure())
+            return;
+        RunningProgram& program = *s.program;
+        Display* display = s.display;
         Display* owner = XOpenDisplay(nullptr);
         ASSERT_NE(owner, nullptr);
         const Window ownerWindow =
@@ -175,10 +158,7 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
         XSync(owner, False);
         ASSERT_EQ(XGetSelectionOwner(owner, clipboard), ownerWindow);
 
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        const auto before = rootChildren(display);
-        clickAt(display, window, 639, 50);
-        ASSERT_TRUE(waitForPopup(display, before));
+        ASSERT_TRUE(openTheOpenMenu(display, s.window));
         pressKey(display, XK_Down);
         pressKey(display, XK_Down);
         pressKey(display, XK_Return);
@@ -189,7 +169,6 @@ TEST(Program, aClipboardOwnerThatNeverAnswersNeitherFreezesTheWindowNorHoldsOffA
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
         XCloseDisplay(owner);
-        XCloseDisplay(display);
     }
 }
 
@@ -206,17 +185,8 @@ TEST(Program, typedTextSurvivesAKillAsADraftTheNextStartRestores) {
             << program.output();
         const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
         ASSERT_NE(window, 0u);
-        // The editor takes the focus a moment after it reports ready; keys typed before are
-        // lost, and the focus may come in the middle of a word. So one key is typed until the
-        // editor reports a change, and the words only then.
-        bool changed = false;
-        for (int attempt = 0; attempt < 10 && !changed; ++attempt) {
-            // Counted: the editor's own first document is reported too, as the clean state.
-            const int reports = program.countLines("DataChanged");
-            typeIntoEditor(display, window, "x");
-            changed = program.waitForLines("DataChanged", reports + 1, std::chrono::seconds(3));
-        }
-        ASSERT_TRUE(changed) << program.output();
+        // The words only once the editor has the keyboard.
+        ASSERT_TRUE(typeUntilTheEditorReports(program, display, window)) << program.output();
         typeIntoEditor(display, window, " words worth keeping");
         // The draft is written once the typing pauses. (Keys typed before the editor took
         // the focus are lost, so the draft is the reference for what was typed.)

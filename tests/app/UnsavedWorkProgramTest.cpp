@@ -23,28 +23,17 @@ std::string smallDocument() {
            "<p>Last paragraph of the opened document</p>\n";
 }
 
-struct Started {
-    std::unique_ptr<RunningProgram> program;
-    Display* display = nullptr;
-    Window window = 0;
-    ~Started() {
-        if (display)
-            XCloseDisplay(display);
-    }
-};
-
 // Starts the program on `file` and brings it to where the user types: the file loaded, the
 // keyboard in the editor, and the editor's last report the opened document again (a key
 // typed and taken back), so only the page knows of what is typed next.
-void startClean(Started& s, const PrivateHome& home, const fs::path& file,
+void startClean(StartedProgram& s, const PrivateHome& home, const fs::path& file,
                 std::vector<std::pair<std::string, std::string>> env = {}) {
     auto all = home.env();
     all.insert(all.end(), env.begin(), env.end());
-    s.program = std::make_unique<RunningProgram>(home.temp().native(),
-                                                 std::vector<std::string>{file.native()}, all);
+    startProgram(s, home.temp().native(), {file.native()}, all, "Document handed to the editor");
+    if (::testing::Test::HasFatalFailure())
+        return;
     RunningProgram& program = *s.program;
-    ASSERT_TRUE(program.waitForLine("Document handed to the editor", std::chrono::seconds(60)))
-        << program.output();
     const auto end = Clock::now() + std::chrono::seconds(60);
     while (program.countLines("DataChanged", "Document handed to the editor") == 0 &&
            Clock::now() < end)
@@ -52,10 +41,6 @@ void startClean(Started& s, const PrivateHome& home, const fs::path& file,
                              std::chrono::seconds(1));
     ASSERT_GT(program.countLines("DataChanged", "Document handed to the editor"), 0)
         << program.output();
-    s.display = XOpenDisplay(nullptr);
-    ASSERT_NE(s.display, nullptr);
-    s.window = waitForWindow(s.display, "HTML Editor", mainWindowWidth);
-    ASSERT_NE(s.window, 0u);
     // The editor takes the keyboard a moment after it is ready; a key before that is lost.
     int reports = program.countLines("DataChanged");
     bool typed = false;
@@ -80,7 +65,7 @@ Window waitForQuestion(Display* display) {
 }
 
 // Ends the program as a session does and gives the one draft it left (empty when none).
-std::string endAndTakeDraft(Started& s, const PrivateHome& home) {
+std::string endAndTakeDraft(StartedProgram& s, const PrivateHome& home) {
     s.program->signal(SIGTERM);
     EXPECT_EQ(s.program->waitForExit(std::chrono::seconds(30)), 0) << s.program->output();
     const auto drafts = draftsIn(home.drafts());
@@ -90,7 +75,7 @@ std::string endAndTakeDraft(Started& s, const PrivateHome& home) {
 
 struct Command {
     const char* what;
-    std::function<void(Started&, const fs::path& other)> give;
+    std::function<void(StartedProgram&, const fs::path& other)> give;
 };
 
 } // namespace
@@ -98,8 +83,7 @@ struct Command {
 // Each command given at once after typing asks first, and the typed text is what the page
 // hands over: a signal with the question open drafts it.
 TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-work-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-work");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     const fs::path other = dir / "other.html";
@@ -107,15 +91,17 @@ TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
 
     const Command commands[] = {
         {"Ctrl+Q, twice",
-         [](Started& s, const fs::path&) {
+         [](StartedProgram& s, const fs::path&) {
              pressCtrlQ(s.display, s.window);
              pressCtrlQ(s.display, s.window);
          }},
-        {"the close box", [](Started& s, const fs::path&) { askToClose(s.display, s.window); }},
+        {"the close box",
+         [](StartedProgram& s, const fs::path&) { askToClose(s.display, s.window); }},
         // Clear is the fourth of the right-hand toolbar buttons, under the menu bar.
-        {"Clear", [](Started& s, const fs::path&) { clickAt(s.display, s.window, 894, 50); }},
+        {"Clear",
+         [](StartedProgram& s, const fs::path&) { clickAt(s.display, s.window, 894, 50); }},
         {"Open, From File (Ctrl+O)",
-         [](Started& s, const fs::path& other) {
+         [](StartedProgram& s, const fs::path& other) {
              pressCtrl(s.display, s.window, XK_o);
              const Window dialog = waitForWindow(s.display, "Select a file");
              ASSERT_NE(dialog, 0u);
@@ -127,7 +113,7 @@ TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
     for (const auto& command : commands) {
         SCOPED_TRACE(command.what);
         PrivateHome home;
-        Started s;
+        StartedProgram s;
         startClean(s, home, file);
         if (HasFatalFailure())
             return;
@@ -140,17 +126,15 @@ TEST(UnsavedWork, aCommandRightAfterTypingAsksAboutTheTypedText) {
         const std::string draft = endAndTakeDraft(s, home);
         EXPECT_TRUE(contains(draft, "opened document7")) << draft.substr(0, 400);
     }
-    fs::remove_all(dir);
 }
 
 // A session ending right after the typing: the draft holds it.
 TEST(UnsavedWork, aSignalRightAfterTypingDraftsTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-sig-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-sig");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     PrivateHome home;
-    Started s;
+    StartedProgram s;
     startClean(s, home, file);
     if (HasFatalFailure())
         return;
@@ -161,15 +145,13 @@ TEST(UnsavedWork, aSignalRightAfterTypingDraftsTheTypedText) {
     // The draft names the whole file, so a restored draft shows its pictures from beside it.
     EXPECT_TRUE(draft.starts_with(file.string() + "\n")) << draft.substr(0, 200);
     EXPECT_TRUE(contains(draft, "opened document7")) << draft.substr(0, 400);
-    fs::remove_all(dir);
 }
 
 // The desktop turns dark right after the typing: the editor comes back in its new skin with
 // the typed text. (The caret, the scroll position and the focus are checked in the window's
 // own test of the switch.)
 TEST(UnsavedWork, anAppearanceSwitchRightAfterTypingKeepsTheTypedText) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-look-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-look");
     const fs::path file = dir / "opened.html";
     std::ofstream(file) << smallDocument();
     const pid_t portal = fork();
@@ -190,7 +172,7 @@ TEST(UnsavedWork, anAppearanceSwitchRightAfterTypingKeepsTheTypedText) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // polling the bus
     {
         PrivateHome home;
-        Started s;
+        StartedProgram s;
         startClean(s, home, file);
         if (!HasFatalFailure()) {
             const int pages = s.program->countLines("ckReady: 4.22.1");
@@ -206,15 +188,13 @@ TEST(UnsavedWork, anAppearanceSwitchRightAfterTypingKeepsTheTypedText) {
     }
     kill(portal, SIGTERM);
     waitpid(portal, nullptr, 0);
-    fs::remove_all(dir);
 }
 
 // A draft of an earlier session stays unless the user discards it: Escape keeps it, and so
 // does a signal with the question open. The file the program was given opens once the
 // question is answered.
 TEST(UnsavedWork, theRestoreQuestionKeepsTheDraftUnlessDiscarded) {
-    const fs::path dir = fs::temp_directory_path() / ("unsaved-keep-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("unsaved-keep");
     const fs::path file = dir / "given.html";
     std::ofstream(file) << "<p>Given on the command line</p>";
     for (const bool escape : {true, false}) {
@@ -247,32 +227,22 @@ TEST(UnsavedWork, theRestoreQuestionKeepsTheDraftUnlessDiscarded) {
         XCloseDisplay(display);
         EXPECT_EQ(readBytes(draft), "earlier.html\n<p>Only copy of earlier work</p>");
     }
-    fs::remove_all(dir);
 }
 
 // Drafts that cannot be written are reported in the window, once.
 TEST(UnsavedWork, draftsThatCannotBeWrittenAreReported) {
     PrivateHome home;
     std::ofstream(home.root / "state") << "a file where the state folder belongs";
-    RunningProgram program(home.temp().native(), {}, home.env());
-    ASSERT_TRUE(program.waitForLine("ckReady: 4.22.1", std::chrono::seconds(60)))
-        << program.output();
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window window = waitForWindow(display, "HTML Editor", mainWindowWidth);
-    ASSERT_NE(window, 0u);
+    StartedProgram s;
+    startProgram(s, home.temp().native(), {}, home.env());
+    if (HasFatalFailure())
+        return;
+    RunningProgram& program = *s.program;
     // The editor's own first document comes first, as the clean state.
     ASSERT_TRUE(program.waitForLines("DataChanged", 1, std::chrono::seconds(30)));
-    bool typed = false;
-    for (int attempt = 0; attempt < 10 && !typed; ++attempt) {
-        const int reports = program.countLines("DataChanged");
-        typeIntoEditor(display, window, "x");
-        typed = program.waitForLines("DataChanged", reports + 1, std::chrono::seconds(3));
-    }
-    ASSERT_TRUE(typed) << program.output();
+    ASSERT_TRUE(typeUntilTheEditorReports(program, s.display, s.window)) << program.output();
     // Reported once the typing pauses and the draft fails.
-    EXPECT_NE(waitForQuestion(display), 0u) << program.output();
+    EXPECT_NE(waitForQuestion(s.display), 0u) << program.output();
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(30)), 0) << program.output();
-    XCloseDisplay(display);
 }

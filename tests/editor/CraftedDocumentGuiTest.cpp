@@ -9,6 +9,7 @@
 #include "PageProbe.h"
 #include "Pellam.h"
 #include "Pellamvw.h"
+#include "TestFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -63,18 +64,7 @@ std::string jsString(const std::string& text) {
 
 // As a script's encodeURIComponent writes it.
 std::string uriEncoded(const std::string& text) {
-    static const std::string kept = "-_.!~*'()";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string::npos) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
+    return percentEncoded(text, "-_.!~*'()");
 }
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {

@@ -162,7 +162,7 @@ TEST_F(Assets, thePrintPatchRewritesTheResourcesCopyOncePerProcess) {
     EditorAssets first(process, events);
     first.patchCK();
     EXPECT_TRUE(process.printPatchAttempted);
-    EXPECT_EQ(readFile(script), "a;" + kPatchedPrint + "b;");
+    EXPECT_EQ(readBytes(script), "a;" + kPatchedPrint + "b;");
     // Replaced whole: the permissions stay, and nothing else is left in the folder.
     EXPECT_EQ(fs::status(script).permissions(), fs::perms(0640));
     EXPECT_EQ(std::distance(fs::directory_iterator(resources / "ckeditor"), {}), 1);
@@ -170,7 +170,7 @@ TEST_F(Assets, thePrintPatchRewritesTheResourcesCopyOncePerProcess) {
     writeFile(script, before);
     EditorAssets second(process, events);
     second.patchCK();
-    EXPECT_EQ(readFile(script), before);
+    EXPECT_EQ(readBytes(script), before);
     EXPECT_TRUE(events.errors.empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(Assets, thePrintPatchNeverChangesTheFileUnderAReaderThatHasItOpen) {
     std::ostringstream seen;
     seen << reader.rdbuf();
     EXPECT_EQ(seen.str(), before);
-    EXPECT_EQ(readFile(script), kPatchedPrint + "// tail\n");
+    EXPECT_EQ(readBytes(script), kPatchedPrint + "// tail\n");
 }
 
 TEST_F(Assets, thePrintPatchWaitsForAWritableResourcesCopyAndIgnoresTheProgramsFolder) {
@@ -193,7 +193,7 @@ TEST_F(Assets, thePrintPatchWaitsForAWritableResourcesCopyAndIgnoresTheProgramsF
     RecordedEvents events;
     EditorAssets(process, events).patchCK();
     EXPECT_FALSE(process.printPatchAttempted);
-    EXPECT_EQ(readFile(app / "ckeditor" / "ckeditor.js"), stock);
+    EXPECT_EQ(readBytes(app / "ckeditor" / "ckeditor.js"), stock);
 
     // A read-only folder cannot take the new file: the patch is left for a later view.
     writeFile(resources / "ckeditor" / "ckeditor.js", stock);
@@ -203,11 +203,11 @@ TEST_F(Assets, thePrintPatchWaitsForAWritableResourcesCopyAndIgnoresTheProgramsF
     ::chmod((resources / "ckeditor").c_str(), 0755);
     if (folderLocked) { // root may write anywhere
         EXPECT_FALSE(process.printPatchAttempted);
-        EXPECT_EQ(readFile(resources / "ckeditor" / "ckeditor.js"), stock);
+        EXPECT_EQ(readBytes(resources / "ckeditor" / "ckeditor.js"), stock);
     }
     EditorAssets(process, events).patchCK();
     EXPECT_TRUE(process.printPatchAttempted);
-    EXPECT_EQ(readFile(resources / "ckeditor" / "ckeditor.js"), kPatchedPrint);
+    EXPECT_EQ(readBytes(resources / "ckeditor" / "ckeditor.js"), kPatchedPrint);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "EditorAssets.h"
 #include "EditorCore.h"
 #include "PageBuilder.h"
+#include "TestFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,16 +81,12 @@ struct PageRig {
     PageBuilder page{engine, assets, settings, process, events};
 };
 
+using testing_support::readBytes;
+
+/// Writes the file, and the folders it is in when they are not there yet.
 inline void writeFile(const fs::path& file, std::string_view text) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    testing_support::writeBytes(file, text);
 }
 
 /// A resources folder and a program folder of the test's own, and a fresh process state.

@@ -93,7 +93,7 @@ TEST_F(PageBuilding, thePageLoadsCKEditorFromItsFolderWithTheRuntimeAndNoPlaceho
     AppPaths::overrideForTesting(resources, app / "with space#1");
     PageRig view(process);
     view.page.loadEditor("");
-    const std::string page = readFile(*view.page.pageFile());
+    const std::string page = readBytes(*view.page.pageFile());
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(page.find("<title>Ruvirezezadiv</title>"), std::string::npos);
     EXPECT_NE(page.find("<body onresize=\"resizeCKE()\">"), std::string::npos);
@@ -113,7 +113,7 @@ TEST_F(PageBuilding, theDocumentGoesInLastEscapedAndItsPlaceholderTextsStayUntou
     PageRig view(process);
     view.page.loadEditor("<p>%path% %js% %HTML% %debug% & co</p></textarea><script>x()</script>");
     EXPECT_NE(
-        readFile(*view.page.pageFile())
+        readBytes(*view.page.pageFile())
             .find("\t\t&lt;p&gt;%path% %js% %HTML% %debug% &amp; co&lt;/p&gt;&lt;/textarea&gt;"
                   "&lt;script&gt;x()&lt;/script&gt;\n</textarea>"),
         std::string::npos);
@@ -124,7 +124,7 @@ TEST_F(PageBuilding, withoutACKEditorFolderThePageIsStillBuiltAndTheFolderIsSoug
     view.page.loadEditor("");
     EXPECT_EQ(view.events.errors,
               (std::vector<std::string>{"'ckeditor' subfolder not found in application folder"}));
-    EXPECT_NE(readFile(*view.page.pageFile()).find("<script src=\"/ckeditor/ckeditor.js\">"),
+    EXPECT_NE(readBytes(*view.page.pageFile()).find("<script src=\"/ckeditor/ckeditor.js\">"),
               std::string::npos);
     EXPECT_EQ(view.engine.loaded.size(), 1u);
     makeCKEditor(app);

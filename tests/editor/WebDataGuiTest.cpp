@@ -7,6 +7,7 @@
 #include "PageProbe.h"
 #include "Pellam.h"
 #include "Pellamvw.h"
+#include "TestFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,13 +25,6 @@ namespace {
 
 constexpr const char* kStep = "HTMLED_WEB_DATA_STEP";
 constexpr const char* kResult = "HTMLED_WEB_DATA_RESULT";
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs this program's step test in a fresh process with `home` as its home and XDG folders.
 bool runStep(const std::string& step, const fs::path& home, const fs::path& result) {
@@ -106,12 +100,12 @@ TEST(WebData, nothingOutlivesARun) {
     const fs::path result = home / "result.txt";
 
     ASSERT_TRUE(runStep("store", home, result));
-    const std::string stored = readFile(result);
+    const std::string stored = readBytes(result);
     // Within the run the page's storage works.
     EXPECT_EQ(stored.rfind("kept ", 0), 0u) << stored;
 
     ASSERT_TRUE(runStep("read", home, result));
-    const std::string read = readFile(result);
+    const std::string read = readBytes(result);
     EXPECT_EQ(read.rfind("null ", 0), 0u) << read;
     EXPECT_EQ(read.find("kept"), std::string::npos) << read;
 

@@ -3,6 +3,8 @@
 
 #include "ProgramFile.h"
 
+#include "TestFiles.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -10,15 +12,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
 
 namespace {
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ProgramFileWrite : public ::testing::Test {
 protected:
@@ -48,7 +44,7 @@ TEST_F(ProgramFileWrite, aNewFileGetsTheWholeTextAndNothingElseIsLeftBeside) {
     const fs::path target = folder / "page.html";
     const std::string text = std::string("line one\nGrüße\0zero", 20) + std::string(1 << 20, 'x');
     EXPECT_EQ(ProgramFile::writeWhole(target, text), std::nullopt);
-    EXPECT_EQ(readFile(target), text);
+    EXPECT_EQ(readBytes(target), text);
     EXPECT_TRUE(strays(target).empty());
     EXPECT_EQ(ProgramFile::writeWhole(folder / "empty", ""), std::nullopt);
     EXPECT_EQ(fs::file_size(folder / "empty"), 0u);
@@ -63,7 +59,7 @@ TEST_F(ProgramFileWrite, aReplacedFileKeepsItsPermissionsAndAnOpenReaderKeepsThe
     std::ostringstream seen;
     seen << reader.rdbuf();
     EXPECT_EQ(seen.str(), "old text");
-    EXPECT_EQ(readFile(target), "new text");
+    EXPECT_EQ(readBytes(target), "new text");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
     EXPECT_TRUE(strays(target).empty());
 }
@@ -87,7 +83,7 @@ TEST_F(ProgramFileWrite, aFailureSaysWhyAndLeavesTheTargetAsItWas) {
     ::chmod(folder.c_str(), 0555);
     if (::access(folder.c_str(), W_OK) != 0) {
         EXPECT_TRUE(ProgramFile::writeWhole(kept, "new").has_value());
-        EXPECT_EQ(readFile(kept), "as it was");
+        EXPECT_EQ(readBytes(kept), "as it was");
     }
 }
 

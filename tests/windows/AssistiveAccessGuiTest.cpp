@@ -7,10 +7,11 @@
 // starts on demand.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
+#include "TestFiles.h"
 #include "WindowShortcuts.h"
 #include "Window_About.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <LinkLabel.h>
 #include <Pellam.h>
@@ -32,39 +33,9 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
-
-class RecordingServices : public WxWindowServices {
-public:
-    explicit RecordingServices(wxWindow* window) : WxWindowServices(window) {}
-    std::vector<std::vector<std::string>> menus;
-    int openDialogs = 0;
-    int clipboardReads = 0;
-    std::vector<std::string> clipboardWrites;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int, int) override {
-        menus.push_back(items);
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path&) override { return std::nullopt; }
-    void showMessage(const std::string&) override {}
-    SaveAnswer askToSave(const std::string&, const std::string&) override {
-        return SaveAnswer::Discard;
-    }
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        ++clipboardReads;
-        done({});
-    }
-    void setClipboardText(const std::string& text) override { clipboardWrites.push_back(text); }
-    void printWebView(wxWebView&) override {}
-    void showAbout(const std::string&) override {}
-    void callLater(int, std::function<void()>) override {}
-};
 
 // One object of the tree as the client printed it.
 struct Node {
@@ -165,13 +136,6 @@ std::string uriOf(const fs::path& file) {
     return text;
 }
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const fs::path dir = fs::temp_directory_path() / ("assistive-test-" + std::to_string(::getpid()));
 
 class AssistiveAccessTest : public ::testing::Test {
@@ -179,8 +143,7 @@ protected:
     static void SetUpTestSuite() {
         fs::create_directories(dir);
         window = Window_Main::instance();
-        ASSERT_TRUE(
-            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(MainWindowRig::waitForEditor(window));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -190,9 +153,12 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<RecordingServices>(window);
-        services = s.get();
-        window->setServices(std::move(s));
+        services = MainWindowRig::recordServices(
+                       window, {Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
+                                Call::SaveQuestion, Call::Clipboard, Call::About, Call::Printing,
+                                Call::Timers})
+                       .get();
+        services->unansweredSave = WindowServices::SaveAnswer::Discard;
         window->controls().tsButton_Editor->Pressed(true);
         window->Raise();
     }
@@ -275,7 +241,7 @@ TEST_F(AssistiveAccessTest, actionsRunFromTheClientDoWhatAClickDoes) {
 
     ASSERT_EQ(probe({"do", "Help", "click"}), "done\n");
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
-    EXPECT_EQ(services->menus[0],
+    EXPECT_EQ(services->menus[0].items,
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
 
     window->controls().tsButton_Editor->Pressed(true);
@@ -333,7 +299,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
     ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Open; }));
     press(WXK_DOWN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
-    EXPECT_EQ(services->menus[0], (std::vector<std::string>{"From File", "From Clipboard"}));
+    EXPECT_EQ(services->menus[0].items, (std::vector<std::string>{"From File", "From Clipboard"}));
     press(WXK_RIGHT);
     ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Save; }));
     press(WXK_RIGHT);
@@ -342,7 +308,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
     ASSERT_TRUE(waitUntil([] { return focused() == window->controls().tsButton_Help; }));
     press(WXK_RETURN);
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 2; }));
-    EXPECT_EQ(services->menus[1].front(), "Help Topics");
+    EXPECT_EQ(services->menus[1].items.front(), "Help Topics");
 
     // Space on Preview switches the view, and Print becomes reachable.
     press(WXK_HOME);
@@ -373,7 +339,7 @@ TEST_F(AssistiveAccessTest, f6ReachesTheToolbarWhereArrowsMoveAndSpaceEnterAndDo
 TEST_F(AssistiveAccessTest, theClipboardCommandsHaveKeysInsideTheEditor) {
     ASSERT_TRUE(focusEditor());
     press('O', wxMOD_CONTROL | wxMOD_SHIFT);
-    ASSERT_TRUE(waitUntil([&] { return services->clipboardReads == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return services->clipboardRequests == 1; }));
     press('S', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(waitUntil([&] { return services->clipboardWrites.size() == 1; }));
     EXPECT_TRUE(services->menus.empty());
@@ -391,8 +357,8 @@ TEST_F(AssistiveAccessTest, anOpenedFileReachesTheDesktopsRecentList) {
 
     // The recording services leave the recent list to the real ones.
     window->commands().openFile(file);
-    EXPECT_TRUE(waitUntil([&] { return readAll(list).find(uriOf(file)) != std::string::npos; }))
-        << readAll(list);
+    EXPECT_TRUE(waitUntil([&] { return readBytes(list).find(uriOf(file)) != std::string::npos; }))
+        << readBytes(list);
     EXPECT_EQ(window->commands().ck_filename, "recent page.html");
     // The editor is named after the new document at once.
     AtkObject* editor = gtk_widget_get_accessible(engine());

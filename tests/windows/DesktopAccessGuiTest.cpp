@@ -4,10 +4,11 @@
 // message box are recorded instead of shown.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "StartupDocument.h"
+#include "TextChecks.h"
 #include "WindowGrab.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <DebugLog.h>
 #include <Pellam.h>
@@ -27,44 +28,9 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
-
-class RecordingServices : public WxWindowServices {
-public:
-    explicit RecordingServices(wxWindow* window) : WxWindowServices(window) {}
-    int openDialogs = 0;
-    std::vector<std::string> proposedNames;
-    std::vector<std::string> messages;
-    std::vector<int> delays;
-
-    std::vector<std::vector<std::string>> menus;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int, int) override {
-        menus.push_back(items);
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return std::nullopt;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
-        proposedNames.push_back(proposed.string());
-        return std::nullopt;
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    void readClipboardText(std::function<void(ClipboardRead)> done) override { done({}); }
-    void setClipboardText(const std::string&) override {}
-    void printWebView(wxWebView&) override {}
-    void showAbout(const std::string&) override {}
-    void callLater(int milliseconds, std::function<void()>) override {
-        delays.push_back(milliseconds);
-    }
-};
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 const fs::path dir = fs::temp_directory_path() / ("desktop-test-" + std::to_string(::getpid()));
 
@@ -78,8 +44,7 @@ protected:
         // first page has even been built.
         window = Window_Main::instance();
         StartupDocument::openWhenReady(*window, {(dir / "notes.html").string()});
-        ASSERT_TRUE(
-            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(MainWindowRig::waitForEditor(window));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -90,9 +55,10 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<RecordingServices>(window);
-        services = s.get();
-        window->setServices(std::move(s));
+        services = MainWindowRig::recordServices(
+                       window, {Call::Menus, Call::OpenDialog, Call::SaveDialog, Call::Messages,
+                                Call::Clipboard, Call::About, Call::Printing, Call::Timers})
+                       .get();
     }
 
     static wxWebView* editorView() { return window->controls().Pellam1->Pellamvw1->webView(); }
@@ -219,7 +185,7 @@ TEST_F(DesktopAccessTest, ctrlOInsideTheEditorShowsTheOpenDialogAtOnceAndF1TheHe
     wxUIActionSimulator sim;
     sim.Char(WXK_F1);
     ASSERT_TRUE(waitUntil([&] { return !services->menus.empty(); }));
-    EXPECT_EQ(services->menus.at(0),
+    EXPECT_EQ(services->menus.at(0).items,
               (std::vector<std::string>{"Help Topics", "Check For Update", "-", "About"}));
 }
 

@@ -4,7 +4,9 @@
 // greyed when that view cannot carry it out.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "PageProbe.h"
+#include "TextChecks.h"
 #include "Window_Main.h"
 
 #include <Pellam.h>
@@ -36,20 +38,12 @@ std::string clipboardText() {
     return s;
 }
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 class EditMenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window = Window_Main::instance();
-        ASSERT_TRUE(
-            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
-        // No window manager on the test display: the window is made the active one by hand.
-        gtk_window_present(GTK_WINDOW(window->GetHandle()));
-        ASSERT_TRUE(
-            waitUntil([] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); }));
+        ASSERT_TRUE(MainWindowRig::waitForEditor(window));
+        ASSERT_TRUE(MainWindowRig::activate(window));
     }
     static void TearDownTestSuite() {
         if (Window_Main::existing())
@@ -120,8 +114,7 @@ TEST_F(EditMenuTest, theItemsActOnTheEditorThatHadTheFocus) {
     clickInto(editorView());
     ASSERT_TRUE(waitUntil(
         [] { return evalInPage(editorView(), "myCKE.focusManager.hasFocus") == "true"; }));
-    sim.Text("typed");
-    ASSERT_TRUE(waitUntil([] { return contains(raw(), "typed"); }));
+    ASSERT_TRUE(MainWindowRig::type(window, "typed"));
 
     // Nothing selected: no cut, copy or delete; CKEditor has the typing to undo.
     openEditMenu({true, false, false, true, false, true});

@@ -2,8 +2,8 @@
 // logs every one: here the program's CKEditor folder is missing.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <AppPaths.h>
 #include <DebugLog.h>
@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingMessages : public WxWindowServices {
-public:
-    RecordingMessages(wxWindow* window, std::vector<std::string>& shown)
-        : WxWindowServices(window), shown_(shown) {}
-    void showMessage(const std::string& text) override { shown_.push_back(text); }
-
-private:
-    std::vector<std::string>& shown_;
-};
-
 TEST(EditorFailures, anEditorWithoutItsCKEditorFolderTellsTheUserOnceAndWhatToDo) {
     // The program's folder as a copy that has its toolbar pictures and no CKEditor.
     const fs::path folder =
@@ -40,9 +30,10 @@ TEST(EditorFailures, anEditorWithoutItsCKEditorFolderTellsTheUserOnceAndWhatToDo
     AppPaths::overrideForTesting(folder / "share", folder);
 
     DebugLog::Capture log;
-    std::vector<std::string> shown;
     Window_Main* window = Window_Main::instance();
-    window->setServices(std::make_unique<RecordingMessages>(window, shown));
+    const auto services =
+        MainWindowRig::recordServices(window, {RecordingServices::Call::Messages});
+    const std::vector<std::string>& shown = services->messages;
     // The same failure again before the first is told: the user hears of it once.
     window->controls().Pellam1->reloadEditor("");
 

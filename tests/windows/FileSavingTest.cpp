@@ -1,5 +1,7 @@
 #include "FileSaving.h"
 
+#include "TestFiles.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -19,19 +21,10 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const fs::path& file, const std::string& content) {
-    std::ofstream(file, std::ios::binary) << content;
-}
 
 std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> out;
@@ -67,15 +60,15 @@ TEST_F(FileSavingTest, createsANewFileWithExactlyTheBytes) {
     using namespace std::string_literals; // keeps the NUL, and counts the bytes itself
     const std::string content = "<p>\xE2\x82\xAC</p>\n\0end"s;
     EXPECT_EQ(FileSaving::save(dir / "new.html", content, "\n"), std::nullopt);
-    EXPECT_EQ(read(dir / "new.html"), content + "\n");
+    EXPECT_EQ(readBytes(dir / "new.html"), content + "\n");
     EXPECT_EQ(names(dir), std::vector<std::string>{"new.html"});
 }
 
 TEST_F(FileSavingTest, replacesAnOldFileAndKeepsItsPermissions) {
-    put(dir / "old.html", "old content that is longer than the new one");
+    writeBytes(dir / "old.html", "old content that is longer than the new one");
     ::chmod((dir / "old.html").c_str(), 0640);
     EXPECT_EQ(FileSaving::save(dir / "old.html", "new"), std::nullopt);
-    EXPECT_EQ(read(dir / "old.html"), "new");
+    EXPECT_EQ(readBytes(dir / "old.html"), "new");
     EXPECT_EQ(statOf(dir / "old.html").st_mode & 07777, 0640u);
     EXPECT_EQ(names(dir), std::vector<std::string>{"old.html"});
 }
@@ -83,12 +76,12 @@ TEST_F(FileSavingTest, replacesAnOldFileAndKeepsItsPermissions) {
 TEST_F(FileSavingTest, savesATargetWhoseNameIsNearTheLengthLimit) {
     const std::string name(250, 'n');
     EXPECT_EQ(FileSaving::save(dir / name, "long"), std::nullopt);
-    EXPECT_EQ(read(dir / name), "long");
+    EXPECT_EQ(readBytes(dir / name), "long");
 }
 
 TEST_F(FileSavingTest, failsWithTheFilesNameAndTheSystemsReason) {
-    put(dir / "plain-file", "not a folder");
-    put(dir / "kept.html", "kept");
+    writeBytes(dir / "plain-file", "not a folder");
+    writeBytes(dir / "kept.html", "kept");
     fs::create_directory(dir / "folder.html");
     struct Case {
         fs::path target;
@@ -109,7 +102,7 @@ TEST_F(FileSavingTest, failsWithTheFilesNameAndTheSystemsReason) {
             << *failure;
         EXPECT_TRUE(failure->ends_with(c.reason)) << *failure;
     }
-    EXPECT_EQ(read(dir / "kept.html"), "kept");
+    EXPECT_EQ(readBytes(dir / "kept.html"), "kept");
     EXPECT_EQ(names(dir), (std::vector<std::string>{"folder.html", "kept.html", "plain-file"}));
 }
 
@@ -117,8 +110,8 @@ TEST_F(FileSavingTest, failsWithTheFilesNameAndTheSystemsReason) {
 // which holds even for root) must leave the old file exactly as it was, whether it is replaced
 // or rewritten in place (a hard link), and a new file must not be left behind at all.
 TEST_F(FileSavingTest, aWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoNewFile) {
-    put(dir / "kept.html", "old content");
-    put(dir / "linked.html", "old linked content");
+    writeBytes(dir / "kept.html", "old content");
+    writeBytes(dir / "linked.html", "old linked content");
     fs::create_hard_link(dir / "linked.html", dir / "other-name.html");
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -137,8 +130,8 @@ TEST_F(FileSavingTest, aWriteThatFailsHalfwayLeavesTheOldFileWholeAndNoNewFile) 
     EXPECT_TRUE(inPlace->ends_with("File too large. The file on disk is unchanged.")) << *inPlace;
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->ends_with("File too large.")) << *fresh;
-    EXPECT_EQ(read(dir / "kept.html"), "old content");
-    EXPECT_EQ(read(dir / "other-name.html"), "old linked content");
+    EXPECT_EQ(readBytes(dir / "kept.html"), "old content");
+    EXPECT_EQ(readBytes(dir / "other-name.html"), "old linked content");
     EXPECT_EQ(names(dir),
               (std::vector<std::string>{"kept.html", "linked.html", "other-name.html"}));
 }
@@ -282,7 +275,7 @@ const std::string newText = "<p>new text</p>\n";
 const SaveTarget saveTargets[] = {
     {"anotherUsersFileSavedByRoot", true, true,
      [](const fs::path& folder, Identity user) {
-         put(folder / "users.html", oldText);
+         writeBytes(folder / "users.html", oldText);
          ::chmod((folder / "users.html").c_str(), 0640);
          own(folder / "users.html", user);
          return std::string("users.html");
@@ -296,7 +289,7 @@ const SaveTarget saveTargets[] = {
      }},
     {"anotherUsersFileTheSaverMayWrite", true, false,
      [](const fs::path& folder, Identity) {
-         put(folder / "shared.html", oldText);
+         writeBytes(folder / "shared.html", oldText);
          ::chmod((folder / "shared.html").c_str(), 0666);
          own(folder / "shared.html", Identity{0, 0});
          return std::string("shared.html");
@@ -310,20 +303,20 @@ const SaveTarget saveTargets[] = {
      }},
     {"hardLink", false, false,
      [](const fs::path& folder, Identity user) {
-         put(folder / "a.html", oldText);
+         writeBytes(folder / "a.html", oldText);
          own(folder / "a.html", user);
          fs::create_hard_link(folder / "a.html", folder / "b.html");
          return std::string("a.html");
      },
      true,
      [](const fs::path& folder, Identity) {
-         EXPECT_EQ(read(folder / "b.html"), newText);
+         EXPECT_EQ(readBytes(folder / "b.html"), newText);
          EXPECT_EQ(statOf(folder / "a.html").st_ino, statOf(folder / "b.html").st_ino);
          EXPECT_EQ(statOf(folder / "a.html").st_nlink, 2u);
      }},
     {"symbolicLink", false, false,
      [](const fs::path& folder, Identity user) {
-         put(folder / "real.html", oldText);
+         writeBytes(folder / "real.html", oldText);
          own(folder / "real.html", user);
          fs::create_symlink("real.html", folder / "link.html");
          own(folder / "link.html", user);
@@ -333,12 +326,12 @@ const SaveTarget saveTargets[] = {
      [](const fs::path& folder, Identity) {
          EXPECT_TRUE(fs::is_symlink(folder / "link.html"));
          EXPECT_EQ(fs::read_symlink(folder / "link.html"), "real.html");
-         EXPECT_EQ(read(folder / "real.html"), newText);
+         EXPECT_EQ(readBytes(folder / "real.html"), newText);
      }},
     // GIO cannot give a new file of the saver's a group the saver is not in.
     {"groupTheSaverIsNotIn", true, false,
      [](const fs::path& folder, Identity user) {
-         put(folder / "g.html", oldText);
+         writeBytes(folder / "g.html", oldText);
          ::chmod((folder / "g.html").c_str(), 0664);
          own(folder / "g.html", Identity{user.uid, 0});
          return std::string("g.html");
@@ -352,7 +345,7 @@ const SaveTarget saveTargets[] = {
      }},
     {"readOnlyFile", false, false,
      [](const fs::path& folder, Identity user) {
-         put(folder / "ro.html", oldText);
+         writeBytes(folder / "ro.html", oldText);
          ::chmod((folder / "ro.html").c_str(), 0444);
          own(folder / "ro.html", user);
          return std::string("ro.html");
@@ -363,7 +356,7 @@ const SaveTarget saveTargets[] = {
      }},
     {"writableFileInAReadOnlyFolder", false, false,
      [](const fs::path& folder, Identity user) {
-         put(folder / "w.html", oldText);
+         writeBytes(folder / "w.html", oldText);
          own(folder / "w.html", user);
          ::chmod(folder.c_str(), 0555);
          return std::string("w.html");
@@ -396,7 +389,7 @@ TEST_P(SaveTargets, keepOwnerModeAndLinksOrRefuseWithTheReason) {
     ASSERT_EQ(result.exitCode, 0);
     if (c.saved) {
         EXPECT_EQ(result.firstLine, "saved");
-        EXPECT_EQ(read(folder / name), newText);
+        EXPECT_EQ(readBytes(folder / name), newText);
     } else {
         EXPECT_TRUE(result.firstLine.starts_with("failed The file \u201C" + name +
                                                  "\u201D could not be saved. "))
@@ -404,7 +397,7 @@ TEST_P(SaveTargets, keepOwnerModeAndLinksOrRefuseWithTheReason) {
         EXPECT_TRUE(result.firstLine.ends_with(": Permission denied. The file on disk is "
                                                "unchanged."))
             << result.firstLine;
-        EXPECT_EQ(read(folder / name), oldText);
+        EXPECT_EQ(readBytes(folder / name), oldText);
     }
     // Nothing left beside the file, whichever way GIO wrote it.
     EXPECT_EQ(names(folder), before);

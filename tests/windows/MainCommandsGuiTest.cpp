@@ -6,6 +6,10 @@
 #include "DocumentAddress.h"
 #include "EventWait.h"
 #include "PageProbe.h"
+#include "RecordingWxServices.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "TextChecks.h"
 #include "WebViewGuard.h"
 #include "WindowGrab.h"
 #include "Window_About.h"
@@ -44,88 +48,11 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
 
-class ScriptedServices : public WxWindowServices {
-public:
-    explicit ScriptedServices(wxWindow* window) : WxWindowServices(window), real(window) {}
-
-    struct Menu {
-        std::vector<std::string> items;
-        int x, y;
-    };
-    std::deque<std::optional<std::string>> menuAnswers;
-    /// Whether menus are the real ones, for the user to answer.
-    bool realMenus = false;
-    std::vector<Menu> menus;
-    std::optional<fs::path> openAnswer;
-    std::optional<fs::path> saveAnswer;
-    int openDialogs = 0;
-    std::vector<std::string> proposedNames;
-    std::vector<std::string> messages;
-    std::vector<wxWebView*> printed;
-    std::vector<int> delays;
-    std::vector<std::function<void()>> deferred;
-    WxWindowServices real;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
-                                         int y) override {
-        menus.push_back({items, x, y});
-        if (realMenus)
-            return real.popupMenu(items, x, y);
-        if (menuAnswers.empty())
-            return std::nullopt;
-        auto answer = menuAnswers.front();
-        menuAnswers.pop_front();
-        return answer;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return openAnswer;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
-        proposedNames.push_back(proposed.string());
-        return saveAnswer;
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    // These tests put documents in the editor behind the commands' back, which counts as
-    // unsaved work: it is given up whenever asked.
-    SaveAnswer askToSave(const std::string&, const std::string&) override {
-        return SaveAnswer::Discard;
-    }
-    RestoreAnswer askToRestore(const std::string&) override { return RestoreAnswer::Keep; }
-    bool askToOverwrite(const std::string&) override { return true; }
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        real.readClipboardText(std::move(done));
-    }
-    void setClipboardText(const std::string& text) override { real.setClipboardText(text); }
-    void printWebView(wxWebView& view) override { printed.push_back(&view); }
-    void showAbout(const std::string& ckVersion) override { real.showAbout(ckVersion); }
-    void callLater(int milliseconds, std::function<void()> fn) override {
-        delays.push_back(milliseconds);
-        deferred.push_back(std::move(fn));
-    }
-    std::vector<std::string> browsed;
-    void openInBrowser(const std::string& url) override { browsed.push_back(url); }
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class MainCommandsTest : public ::testing::Test {
+class MainCommandsGuiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         log = new DebugLog::Capture;
@@ -154,17 +81,21 @@ protected:
     }
 
     void SetUp() override {
-        auto s = std::make_unique<ScriptedServices>(window);
-        services = s.get();
+        auto s = std::make_unique<RecordingWxServices>(window);
+        services = s->record.get();
+        services->passToReal({Call::Clipboard, Call::About, Call::ShippedFiles, Call::RecentFiles});
+        // These tests put documents in the editor behind the commands' back, which counts as
+        // unsaved work: it is given up whenever asked.
+        services->unansweredSave = WindowServices::SaveAnswer::Discard;
+        services->unansweredRestore = WindowServices::RestoreAnswer::Keep;
+        services->unansweredOverwrite = true;
         window->setServices(std::move(s));
-        fs::create_directories(dir);
         // Each test starts with a document of no file, as the tests load theirs behind the
         // commands' back.
         window->controls().Pellam1->setDocumentFile(std::nullopt);
         reported->clear();
         log->clear();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     MainCommands& commands() { return window->commands(); }
     const std::string& raw() { return window->controls().Pellam1->rawHTML; }
@@ -215,11 +146,11 @@ protected:
     static inline DebugLog::Capture* log = nullptr;
     static inline Window_Main* window = nullptr;
     static inline auto reported = std::make_unique<std::vector<std::string>>();
-    ScriptedServices* services = nullptr;
-    fs::path dir = fs::temp_directory_path() / ("commands-test-" + std::to_string(::getpid()));
+    RecordingServices* services = nullptr;
+    TempFolder dir{"commands-test"};
 };
 
-TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
+TEST_F(MainCommandsGuiTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsName) {
     window->commands().ck_filename = "index.html";
     writeBytes(dir / "notes.html",
                "\xEF\xBB\xBF<p>Opened from a file \xE6\xBC\xA2\xE5\xAD\x97</p>");
@@ -237,7 +168,7 @@ TEST_F(MainCommandsTest, openFromFilePutsTheFileInTheEditorAndSaveProposesItsNam
     window->commands().ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
+TEST_F(MainCommandsGuiTest, openDecodesUtf16WithItsByteOrderMark) {
     const std::u16string text = u"<p>Sixteen bits \u6F22\u5B57</p>";
     std::string bytes = "\xFF\xFE";
     for (char16_t c : text) {
@@ -255,7 +186,7 @@ TEST_F(MainCommandsTest, openDecodesUtf16WithItsByteOrderMark) {
 
 // Content that is not text and a file the system cannot open get different messages, so the
 // user looks for the right problem; either way nothing changes.
-TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
+TEST_F(MainCommandsGuiTest, openRefusesWhatItCannotReadAndSaysWhy) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -289,7 +220,7 @@ TEST_F(MainCommandsTest, openRefusesWhatItCannotReadAndSaysWhy) {
 
 // A legacy-encoded file opens decoded, the user hears once that it will be saved as UTF-8,
 // and the saved file is UTF-8 and says so.
-TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
+TEST_F(MainCommandsGuiTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -335,7 +266,7 @@ TEST_F(MainCommandsTest, aLegacyEncodedFileOpensDecodedAndIsSavedAsUtf8) {
 
 // CKEditor keeps a DOCTYPE and an XML declaration from an earlier document when the next one
 // has none; every way of bringing in a document must start clean.
-TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPageParts) {
+TEST_F(MainCommandsGuiTest, everyNewDocumentStartsWithoutThePreviousOnesFullPageParts) {
     writeBytes(dir / "full.html",
                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
                "<html lang=\"fr\" dir=\"rtl\"><head><title>Old title</title></head>"
@@ -373,7 +304,7 @@ TEST_F(MainCommandsTest, everyNewDocumentStartsWithoutThePreviousOnesFullPagePar
     window->commands().ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
+TEST_F(MainCommandsGuiTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
     showInEditor("<p>Replaced document</p>", "Replaced document");
     writeBytes(dir / "empty.html", "");
     reported->clear();
@@ -386,7 +317,7 @@ TEST_F(MainCommandsTest, anEmptyFileEmptiesTheDocumentAndGivesItsName) {
     window->commands().ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
+TEST_F(MainCommandsGuiTest, cancellingTheOpenDialogDoesNothing) {
     services->menuAnswers = {"From File"};
     services->openAnswer = std::nullopt;
     commands().tsButton_Open_Action();
@@ -395,7 +326,7 @@ TEST_F(MainCommandsTest, cancellingTheOpenDialogDoesNothing) {
     EXPECT_TRUE(services->messages.empty());
 }
 
-TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
+TEST_F(MainCommandsGuiTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
     showInEditor("<p>Saved \xE6\xBC\xA2 &amp; kept</p>", "Saved");
     const std::string document = raw();
     saveTo(dir / "out.html");
@@ -420,7 +351,7 @@ TEST_F(MainCommandsTest, saveWritesExactlyTheDocumentAndOneLineFeed) {
 
 // Keys typed into the editing frame (key down, the engine's own insertion, key up) and Save
 // chosen at once, before the editor has reported them: the file has the last key.
-TEST_F(MainCommandsTest, keysTypedJustBeforeSaveAreInTheFile) {
+TEST_F(MainCommandsGuiTest, keysTypedJustBeforeSaveAreInTheFile) {
     showInEditor("<p>typed-into</p>", "typed-into");
     ASSERT_TRUE(window->controls().Pellam1->Pellamvw1->webView());
     const std::string typing = R"(myCKE.focus();
@@ -450,7 +381,7 @@ TEST_F(MainCommandsTest, keysTypedJustBeforeSaveAreInTheFile) {
 
 // Save chosen while a large file is still going into the editor writes the new document over
 // the file, never the one before it nor an empty one.
-TEST_F(MainCommandsTest, saveDuringALargeLoadWritesTheNewDocument) {
+TEST_F(MainCommandsGuiTest, saveDuringALargeLoadWritesTheNewDocument) {
     showInEditor("<p>document-before</p>", "document-before");
     std::string large = "<p>large-document</p>";
     while (large.size() < 3'000'000)
@@ -470,7 +401,7 @@ TEST_F(MainCommandsTest, saveDuringALargeLoadWritesTheNewDocument) {
     EXPECT_GT(saved.size(), 2'000'000u);
 }
 
-TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {
+TEST_F(MainCommandsGuiTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard) {
     showInEditor("<p>To the clipboard \xE6\xBC\xA2</p>", "To the clipboard");
     services->menuAnswers = {"To Clipboard"};
     commands().tsButton_Save_Action();
@@ -483,7 +414,7 @@ TEST_F(MainCommandsTest, saveToClipboardPutsExactlyTheDocumentOnTheRealClipboard
     EXPECT_TRUE(waitUntil([&] { return onClipboard() == raw(); })) << onClipboard();
 }
 
-TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
+TEST_F(MainCommandsGuiTest, openFromClipboardTakesTheRealClipboardsText) {
     window->commands().ck_filename = "kept-name.html";
     GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     gtk_clipboard_set_text(clipboard, "<p>From the clipboard \xE6\xBC\xA2</p>", -1);
@@ -502,14 +433,14 @@ TEST_F(MainCommandsTest, openFromClipboardTakesTheRealClipboardsText) {
     window->commands().ck_filename = "index.html";
 }
 
-TEST_F(MainCommandsTest, clearHandsTheEditorASingleSpace) {
+TEST_F(MainCommandsGuiTest, clearHandsTheEditorASingleSpace) {
     showInEditor("<p>Soon cleared</p>", "Soon cleared");
     commands().tsButton_Clear_Action();
     EXPECT_TRUE(waitUntil([&] { return !contains(raw(), "Soon cleared"); }));
     EXPECT_EQ(window->commands().ck_filename, "index.html");
 }
 
-TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
+TEST_F(MainCommandsGuiTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
     for (tsButton* button : {window->controls().tsButton_Open, window->controls().tsButton_Save,
                              window->controls().tsButton_Help}) {
         if (button == window->controls().tsButton_Open)
@@ -530,7 +461,7 @@ TEST_F(MainCommandsTest, dismissedMenusAreLoggedAndOpenUnderTheirButtons) {
     EXPECT_TRUE(services->proposedNames.empty());
 }
 
-TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
+TEST_F(MainCommandsGuiTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
     std::vector<std::string> lastLines;
     std::vector<bool> wasFresh;
     for (int round = 0; round < 2; ++round) {
@@ -557,7 +488,7 @@ TEST_F(MainCommandsTest, aboutShowsAFreshModalWindowWithTheEditorsVersion) {
     EXPECT_EQ(wasFresh, (std::vector<bool>{true, true}));
 }
 
-TEST_F(MainCommandsTest, theViewButtonsSwitchPagesAndTheEnableRules) {
+TEST_F(MainCommandsGuiTest, theViewButtonsSwitchPagesAndTheEnableRules) {
     showInEditor("<p>Shown in preview</p>", "Shown in preview");
     commands().tsButton_Preview_Action();
     EXPECT_EQ(window->controls().PagePanel1->GetSelection(), 2);
@@ -579,7 +510,7 @@ TEST_F(MainCommandsTest, theViewButtonsSwitchPagesAndTheEnableRules) {
 
 // Through the real pointer: a second click on Preview while it shows changes nothing, not even
 // the preview's page; the Editor button switches back.
-TEST_F(MainCommandsTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
+TEST_F(MainCommandsGuiTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
     showInEditor("<p>First version</p>", "First version");
     wxUIActionSimulator sim;
     auto click = [&](tsButton* b) {
@@ -625,7 +556,7 @@ TEST_F(MainCommandsTest, clickingThePressedViewButtonAgainDoesNotRefresh) {
     EXPECT_FALSE(window->controls().tsButton_Print->IsEnabled());
 }
 
-TEST_F(MainCommandsTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePerClick) {
+TEST_F(MainCommandsGuiTest, printRefreshesThePreviewAndPrintsHalfASecondLaterOncePerClick) {
     showInEditor("<p>Printed page</p>", "Printed page");
     commands().tsButton_Print_Action();
     commands().tsButton_Print_Action();
@@ -706,7 +637,7 @@ int pixelsOf(wxWindow* window, unsigned colour) {
     return count;
 }
 
-TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEditorAndPreview) {
+TEST_F(MainCommandsGuiTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEditorAndPreview) {
     const Site site = makeSite(dir / "site");
     for (const fs::path& file : {site.page, site.inner}) {
         SCOPED_TRACE(file.string());
@@ -763,7 +694,7 @@ TEST_F(MainCommandsTest, aPageFromAFileShowsItsOwnPicturesStylesAndFontsInTheEdi
     EXPECT_EQ(readBytes(site.page), before);
 }
 
-TEST_F(MainCommandsTest, aPageSavedToAnotherFolderShowsWhatThatFolderHolds) {
+TEST_F(MainCommandsGuiTest, aPageSavedToAnotherFolderShowsWhatThatFolderHolds) {
     const Site site = makeSite(dir / "site");
     // The copy's folder has a picture of the same name in another colour.
     writePicture(dir / "copy" / "pictures" / "sea.png", 255, 255, 0);
@@ -778,7 +709,7 @@ TEST_F(MainCommandsTest, aPageSavedToAnotherFolderShowsWhatThatFolderHolds) {
     EXPECT_LT(pixelsOf(window->controls().Pellam1, 0xFF0000), 100);
 }
 
-TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
+TEST_F(MainCommandsGuiTest, theViewsReadFromDiskOnlyWhatAPageShows) {
     const Site site = makeSite(dir / "site");
     writeBytes(dir / "site" / "secret.txt", "secret words");
     openFile(site.page);
@@ -811,14 +742,10 @@ TEST_F(MainCommandsTest, theViewsReadFromDiskOnlyWhatAPageShows) {
 // A crafted file, as a stranger would send it: markup that imitates CKEditor's own hiding of
 // markup and its frame's start-up script. Opened the way a user opens it, nothing of it runs,
 // nothing reaches the host, and Save writes the document as the editor shows it.
-TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
+TEST_F(MainCommandsGuiTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
     const std::string payload = "top.htmledPwned=1;top.executeInHostix('ckData=PWNED','');";
-    std::string encoded;
-    for (unsigned char c : "<script id=\"cke_actscrpt\">" + payload + "</script>") {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%%%02X", c);
-        encoded += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
-    }
+    const std::string encoded =
+        percentEncoded("<script id=\"cke_actscrpt\">" + payload + "</script>");
     const fs::path file = dir / "crafted.html";
     writeBytes(file, "<html><head><cke:encoded/>" + encoded + "<script id=\"cke_actscrpt\">" +
                          payload +
@@ -843,359 +770,9 @@ TEST_F(MainCommandsTest, aCraftedFileRunsNothingAndIsSavedAsShown) {
     EXPECT_EQ(readBytes(dir / "saved.html"), shown + "\n");
 }
 
-// The real deferred call runs once after its delay, and never after its services are gone.
-TEST(WxWindowServicesTest, aDeferredCallRunsOnceAndDiesWithItsServices) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "deferred");
-    int ran = 0, cancelledRan = 0;
-    bool later = false;
-    auto services = std::make_unique<WxWindowServices>(frame);
-    auto doomed = std::make_unique<WxWindowServices>(frame);
-    doomed->callLater(20, [&] { ++cancelledRan; });
-    doomed.reset();
-    services->callLater(20, [&] { ++ran; });
-    services->callLater(120, [&] { later = true; });
-    ASSERT_TRUE(waitUntil([&] { return later; }));
-    EXPECT_EQ(ran, 1);
-    EXPECT_EQ(cancelledRan, 0);
-    frame->Destroy();
-    drainEvents();
-}
-
-// The clipboard's text as the services read it, waiting for their answer.
-std::optional<WindowServices::ClipboardRead> readClipboard(WindowServices& services) {
-    std::optional<WindowServices::ClipboardRead> read;
-    services.readClipboardText([&](WindowServices::ClipboardRead r) { read = std::move(r); });
-    if (!waitUntil([&] { return read.has_value(); }))
-        return std::nullopt;
-    return read;
-}
-
-TEST(WxWindowServicesTest, theClipboardCarriesUnicodeTextBothWays) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "clipboard");
-    WxWindowServices services(frame);
-    const std::string text = "<p>caf\xC3\xA9 \xE6\xBC\xA2\xE5\xAD\x97</p>";
-    services.setClipboardText(text);
-    auto read = readClipboard(services);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->status, WindowServices::ClipboardStatus::Text);
-    EXPECT_EQ(read->text, text);
-    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), "from elsewhere", -1);
-    read = readClipboard(services);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->text, "from elsewhere");
-    frame->Destroy();
-    drainEvents();
-}
-
-// An owner that never answers: the window goes on handling events meanwhile, and after the time
-// limit the read ends with NoAnswer, once; services gone before then hear nothing.
-TEST(WxWindowServicesTest, aClipboardOwnerThatNeverAnswersIsGivenUpOnWhileTheWindowGoesOn) {
-    int toOwner[2], fromOwner[2];
-    ASSERT_EQ(::pipe(toOwner), 0);
-    ASSERT_EQ(::pipe(fromOwner), 0);
-    const pid_t owner = ::fork();
-    if (owner == 0) {
-        ::dup2(toOwner[0], 0);
-        ::dup2(fromOwner[1], 1);
-        ::close(toOwner[1]);
-        ::close(fromOwner[0]);
-        ::execl(SILENT_CLIPBOARD_OWNER, SILENT_CLIPBOARD_OWNER, nullptr);
-        ::_exit(127);
-    }
-    ::close(toOwner[0]);
-    ::close(fromOwner[1]);
-    char said[6] = {};
-    ASSERT_EQ(::read(fromOwner[0], said, 5), 5);
-    ASSERT_STREQ(said, "owner");
-
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "clipboard");
-    WxWindowServices services(frame);
-    auto doomed = std::make_unique<WxWindowServices>(frame);
-    int answers = 0, doomedAnswers = 0;
-    std::optional<WindowServices::ClipboardRead> read;
-    services.readClipboardText([&](WindowServices::ClipboardRead r) {
-        ++answers;
-        read = std::move(r);
-    });
-    doomed->readClipboardText([&](WindowServices::ClipboardRead) { ++doomedAnswers; });
-    doomed.reset();
-    // Events keep flowing while the owner is silent.
-    bool ticked = false;
-    services.callLater(100, [&] { ticked = true; });
-    ASSERT_TRUE(waitUntil([&] { return ticked; }));
-    EXPECT_FALSE(read);
-    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }));
-    // GTK gives up on its own only after half a minute, and then says there was no text.
-    EXPECT_EQ(read->status, WindowServices::ClipboardStatus::NoAnswer);
-    drainEvents();
-    EXPECT_EQ(answers, 1);
-    EXPECT_EQ(doomedAnswers, 0);
-
-    ::close(toOwner[1]);
-    ::close(fromOwner[0]);
-    ::waitpid(owner, nullptr, 0);
-    frame->Destroy();
-    drainEvents();
-}
-
-// The real pop-up menu, driven by the keyboard once it is open: separators are skipped, the
-// chosen item's text comes back, and Escape dismisses it.
-TEST(WxWindowServicesTest, thePopupMenuReturnsTheChosenTextOrNothing) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(50, 50), wxSize(300, 200));
-    frame->Show();
-    ASSERT_TRUE(waitUntil([&] { return frame->IsShownOnScreen(); }));
-    WxWindowServices services(frame);
-    std::vector<std::vector<int>> scripts = {{WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN},
-                                             {WXK_ESCAPE}};
-    size_t next = 0;
-    frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        event.Skip();
-        const auto keys = scripts.at(next++);
-        wxTheApp->CallAfter([keys] {
-            wxUIActionSimulator sim;
-            for (int key : keys)
-                sim.Char(key);
-        });
-    });
-    const std::vector<std::string> items = {"Help Topics", "Check For Update", "-", "About"};
-    const wxPoint at = frame->ClientToScreen(wxPoint(10, 10));
-    EXPECT_EQ(services.popupMenu(items, at.x, at.y), "About");
-    EXPECT_EQ(services.popupMenu(items, at.x, at.y), std::nullopt);
-    EXPECT_EQ(next, 2u);
-    frame->Destroy();
-    drainEvents();
-}
-
-// The open dialog offers text files, HTML among them, and not pictures or programs; cancelling
-// it returns nothing.
-TEST(WxWindowServicesTest, theOpenDialogOffersTextFilesOnlyAndCancelReturnsNothing) {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
-    WxWindowServices services(frame);
-    std::vector<std::pair<std::string, bool>> offered;
-    // The dialog shows some turns after it is asked for; look for it until it is there.
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w; w = w->next) {
-            if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) ||
-                !gtk_widget_get_visible(GTK_WIDGET(w->data)))
-                continue;
-            if (GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(w->data))) {
-                for (const char* mime : {"text/plain", "text/html", "text/css", "image/png",
-                                         "application/x-executable", "application/pdf"}) {
-                    GtkFileFilterInfo info{};
-                    info.contains = GTK_FILE_FILTER_MIME_TYPE;
-                    info.mime_type = mime;
-                    offered.emplace_back(mime, gtk_file_filter_filter(filter, &info) != 0);
-                }
-            }
-            poll.Stop();
-            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
-            break;
-        }
-        g_list_free(windows);
-    });
-    poll.Start(50);
-    EXPECT_EQ(services.chooseFileToOpen(), std::nullopt);
-    const std::vector<std::pair<std::string, bool>> expected = {{"text/plain", true},
-                                                                {"text/html", true},
-                                                                {"text/css", true},
-                                                                {"image/png", false},
-                                                                {"application/x-executable", false},
-                                                                {"application/pdf", false}};
-    EXPECT_EQ(offered, expected);
-    frame->Destroy();
-    drainEvents();
-}
-
-namespace {
-
-GtkFileChooserDialog* shownFileDialog() {
-    GtkFileChooserDialog* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w && !found; w = w->next)
-        if (GTK_IS_FILE_CHOOSER_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-            found = GTK_FILE_CHOOSER_DIALOG(w->data);
-    g_list_free(windows);
-    return found;
-}
-
-void findChooserWidget(GtkWidget* widget, gpointer found) {
-    if (GTK_IS_FILE_CHOOSER_WIDGET(widget))
-        *static_cast<GtkWidget**>(found) = widget;
-    else if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(GTK_CONTAINER(widget), findChooserWidget, found);
-}
-
-// What a user does who types a name: Ctrl+L (or a first "/") opens the location field with the
-// text.
-void typeLocation(GtkFileChooserDialog* dialog, const std::string& text) {
-    GtkWidget* chooser = nullptr;
-    findChooserWidget(GTK_WIDGET(dialog), &chooser);
-    ASSERT_NE(chooser, nullptr);
-    g_signal_emit_by_name(chooser, "location-popup", text.c_str());
-}
-
-// Return, as a real key event through GTK's own dispatch.
-void pressReturn(GtkFileChooserDialog* dialog) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(dialog))));
-    event->key.keyval = GDK_KEY_Return;
-    // Key bindings (the field's Return) are looked up by the key's code, not its name.
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                          GDK_KEY_Return, &keys, &count) &&
-        count > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    event->key.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(
-        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-}
-
-} // namespace
-
-// Return on a file typed in the open dialog gives that file at once, within the key's own
-// handling; Return with the focus on
-// the dialog's Cancel button still cancels.
-TEST(WxWindowServicesTest, returnOnATypedFileOpensItAndOnCancelCancels) {
-    const fs::path dir = fs::temp_directory_path() / ("open-return-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "page.html";
-    std::ofstream(file) << "<p>page</p>";
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
-    WxWindowServices services(frame);
-    bool closedAtOnce = false;
-    auto choose = [&](bool onCancel) {
-        bool typed = false;
-        wxTimer poll;
-        const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            GtkFileChooserDialog* dialog = shownFileDialog();
-            if (!dialog)
-                return;
-            if (typed || std::chrono::steady_clock::now() > giveUp) {
-                // Still open: the key did nothing.
-                poll.Stop();
-                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
-                return;
-            }
-            typed = true;
-            typeLocation(dialog, file.string());
-            if (onCancel)
-                gtk_widget_grab_focus(
-                    gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL));
-            pressReturn(dialog);
-            closedAtOnce = !gtk_widget_get_visible(GTK_WIDGET(dialog));
-        });
-        // Long enough for GTK's own answer to a key on a button, a quarter of a second.
-        poll.Start(1000);
-        auto chosen = services.chooseFileToOpen();
-        EXPECT_TRUE(typed);
-        return chosen;
-    };
-    EXPECT_EQ(choose(false), file);
-    // Not after GTK's quarter-second button press, twice over.
-    EXPECT_TRUE(closedAtOnce);
-    EXPECT_EQ(choose(true), std::nullopt);
-    frame->Destroy();
-    drainEvents();
-    fs::remove_all(dir);
-}
-
-// GTK's question whether to replace a file, shown over the save dialog.
-GtkMessageDialog* shownQuestion() {
-    GtkMessageDialog* found = nullptr;
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* w = windows; w && !found; w = w->next)
-        if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-            found = GTK_MESSAGE_DIALOG(w->data);
-    g_list_free(windows);
-    return found;
-}
-
-// The save dialog opens in the folder of the document's own file with its name in the name
-// field; Return then chooses that very file, after GTK's question whether to replace it. A
-// name that is not UTF-8 stands there as its display name and still means the file itself.
-TEST(WxWindowServicesTest, theSaveDialogOpensOnTheDocumentsFileAndReturnChoosesIt) {
-    const fs::path dir = fs::temp_directory_path() / ("save-return-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "dialog");
-    WxWindowServices services(frame);
-    struct Seen {
-        std::string folder, name, question;
-    };
-    auto choose = [&](const fs::path& proposed) {
-        Seen seen;
-        bool pressed = false;
-        wxTimer poll;
-        const auto giveUp = std::chrono::steady_clock::now() + 30s;
-        poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (GtkMessageDialog* question = shownQuestion()) {
-                gchar* text = nullptr;
-                g_object_get(question, "text", &text, nullptr);
-                seen.question = text ? text : "";
-                g_free(text);
-                gtk_dialog_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
-                return;
-            }
-            GtkFileChooserDialog* dialog = shownFileDialog();
-            if (!dialog)
-                return;
-            if (pressed || std::chrono::steady_clock::now() > giveUp) {
-                if (std::chrono::steady_clock::now() > giveUp) {
-                    poll.Stop();
-                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
-                }
-                return;
-            }
-            GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-            // GTK fills the name field once it has read the folder.
-            gchar* name = gtk_file_chooser_get_current_name(chooser);
-            seen.name = name ? name : "";
-            g_free(name);
-            if (seen.name.empty())
-                return;
-            gchar* folder = gtk_file_chooser_get_current_folder(chooser);
-            seen.folder = folder ? folder : "";
-            g_free(folder);
-            pressed = true;
-            pressReturn(dialog);
-        });
-        poll.Start(100);
-        auto chosen = services.chooseFileToSave(proposed);
-        poll.Stop();
-        EXPECT_TRUE(pressed);
-        return std::make_pair(chosen, seen);
-    };
-
-    const fs::path own = dir / "notes.html";
-    std::ofstream(own) << "<p>notes</p>";
-    auto [chosen, seen] = choose(own);
-    EXPECT_EQ(chosen, own);
-    EXPECT_EQ(seen.folder, dir.string());
-    EXPECT_EQ(seen.name, "notes.html");
-    EXPECT_TRUE(contains(seen.question, "notes.html")) << seen.question;
-
-    const fs::path latin = dir / "caf\xE9.html";
-    std::ofstream(latin) << "<p>latin</p>";
-    std::tie(chosen, seen) = choose(latin);
-    EXPECT_EQ(chosen, latin);
-    EXPECT_TRUE(seen.name.starts_with("caf\xEF\xBF\xBD.html")) << seen.name;
-
-    frame->Destroy();
-    drainEvents();
-    fs::remove_all(dir);
-}
-
 // A link clicked in the preview goes to the desktop's browser through the window's services,
 // and the preview keeps showing the document.
-TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewStays) {
+TEST_F(MainCommandsGuiTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewStays) {
     // The link covers the preview's top left corner, where the pointer clicks.
     showInEditor("<p><a href=\"https://example.invalid/away\" style=\"position:fixed;left:0;"
                  "top:0;width:300px;height:200px;display:block\">Go away</a></p>",
@@ -1221,7 +798,7 @@ TEST_F(MainCommandsTest, aLinkClickedInThePreviewOpensInTheBrowserAndThePreviewS
 // A menu holds the pointer while it is open, so the button under it hears nothing of the
 // pointer leaving; once the menu is gone with the pointer elsewhere the button must look as
 // it did before it was hovered. Real clicks on the real menu.
-TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointerElsewhere) {
+TEST_F(MainCommandsGuiTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointerElsewhere) {
     tsButton* open = window->controls().tsButton_Open;
     wxUIActionSimulator sim;
     const wxPoint away = window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, 10));
@@ -1230,7 +807,7 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
     const wxImage before = grabClientArea(open);
     ASSERT_TRUE(before.IsOk());
     // The real menu, left with the pointer elsewhere and Escape.
-    services->realMenus = true;
+    services->passToReal({Call::Menus});
     bool menuShown = false;
     const auto dismiss = [&](wxMenuEvent& event) {
         event.Skip();
@@ -1249,7 +826,7 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
     sim.MouseClick();
     ASSERT_TRUE(waitUntil([&] { return services->menus.size() == 1; }));
     window->Unbind(wxEVT_MENU_OPEN, dismiss);
-    services->realMenus = false;
+    services->realCalls.erase(Call::Menus);
     EXPECT_TRUE(menuShown);
     EXPECT_FALSE(open->mouseOver());
     wxImage after;
@@ -1265,7 +842,7 @@ TEST_F(MainCommandsTest, aMenuButtonLooksUnhoveredOnceItsMenuClosesWithThePointe
 // An image given by an absolute file address shows in the preview as a browser shows it; one
 // given by a relative path that climbs to the same file stays unresolved, since the document
 // has no folder.
-TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnesUnresolved) {
+TEST_F(MainCommandsGuiTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnesUnresolved) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxImage red(20, 20);
@@ -1295,7 +872,7 @@ TEST_F(MainCommandsTest, thePreviewShowsImagesByFileAddressAndLeavesRelativeOnes
 
 // A document's script does not run in the preview, even on the user's click that would have
 // opened a window, and the program goes on.
-TEST_F(MainCommandsTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensThere) {
+TEST_F(MainCommandsGuiTest, noScriptOfTheDocumentRunsInThePreviewAndNoWindowOpensThere) {
     showInEditor("<p><button onclick=\"document.title = 'opened ' + "
                  "String(window.open('https://example.invalid/popup', '_blank', "
                  "'width=300,height=200'))\" style=\"position:fixed;left:0;top:0;width:300px;"

@@ -8,7 +8,10 @@
 #include "CommandTable.h"
 #include "DebugLog.h"
 #include "HelpTopics.h"
+#include "RecordingServices.h"
 #include "RecoveryDrafts.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <algorithm>
 #include <csignal>
@@ -25,6 +28,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 namespace {
 
@@ -65,121 +70,19 @@ public:
     std::string editorVersion() override { return version; }
 };
 
-class FakeServices : public WindowServices {
-public:
-    struct Menu {
-        std::vector<std::string> items;
-        int x, y;
-    };
-    std::deque<std::optional<std::string>> menuAnswers;
-    std::vector<Menu> menus;
-    std::optional<fs::path> openAnswer, saveAnswer;
-    int openDialogs = 0;
-    std::vector<std::string> proposedNames, messages, abouts;
-    std::optional<std::string> clipboard;
-    std::vector<int> delays;
-    std::vector<std::function<void()>> deferred;
-
-    std::optional<std::string> popupMenu(const std::vector<std::string>& items, int x,
-                                         int y) override {
-        menus.push_back({items, x, y});
-        if (menuAnswers.empty())
-            return std::nullopt;
-        auto a = menuAnswers.front();
-        menuAnswers.pop_front();
-        return a;
-    }
-    std::optional<fs::path> chooseFileToOpen() override {
-        ++openDialogs;
-        return openAnswer;
-    }
-    std::vector<fs::path> openFolders, recentFiles, shippedFiles;
-    std::optional<fs::path> chooseFileToOpenIn(const fs::path& folder) override {
-        openFolders.push_back(folder);
-        return chooseFileToOpen();
-    }
-    void addToRecentFiles(const fs::path& file) override { recentFiles.push_back(file); }
-    void openShippedFile(const fs::path& file) override { shippedFiles.push_back(file); }
-    std::optional<fs::path> chooseFileToSave(const fs::path& proposed) override {
-        proposedNames.push_back(proposed.string());
-        return saveAnswer;
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    // Unanswered questions are cancelled (save) or declined (restore).
-    std::deque<SaveAnswer> saveAnswers;
-    std::vector<std::pair<std::string, std::string>> saveQuestions; // question, discard label
-    SaveAnswer askToSave(const std::string& question, const std::string& discard) override {
-        saveQuestions.push_back({question, discard});
-        if (saveAnswers.empty())
-            return SaveAnswer::Cancel;
-        const SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    std::deque<RestoreAnswer> restoreAnswers;
-    std::vector<std::string> restoreQuestions;
-    RestoreAnswer askToRestore(const std::string& question) override {
-        restoreQuestions.push_back(question);
-        if (restoreAnswers.empty())
-            return RestoreAnswer::Discard;
-        const RestoreAnswer a = restoreAnswers.front();
-        restoreAnswers.pop_front();
-        return a;
-    }
-    std::deque<bool> overwriteAnswers;
-    std::vector<std::string> overwriteQuestions;
-    bool askToOverwrite(const std::string& question) override {
-        overwriteQuestions.push_back(question);
-        if (overwriteAnswers.empty())
-            return false;
-        const bool a = overwriteAnswers.front();
-        overwriteAnswers.pop_front();
-        return a;
-    }
-    // The clipboard answers at once, unless its owner is silent: then the reads wait here.
-    bool clipboardSilent = false;
-    std::vector<std::function<void(ClipboardRead)>> clipboardReads;
-    void readClipboardText(std::function<void(ClipboardRead)> done) override {
-        if (clipboardSilent)
-            clipboardReads.push_back(std::move(done));
-        else if (clipboard)
-            done({ClipboardStatus::Text, *clipboard});
-        else
-            done({ClipboardStatus::NoText, {}});
-    }
-    void setClipboardText(const std::string& text) override { clipboard = text; }
-    void showAbout(const std::string& v) override { abouts.push_back(v); }
-    void callLater(int ms, std::function<void()> fn) override {
-        delays.push_back(ms);
-        deferred.push_back(std::move(fn));
-    }
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class MainCommandsTest : public ::testing::Test {
 protected:
     // The editor is up: what it holds then is what the user has not changed.
     void SetUp() override {
-        fs::create_directories(dir);
         commands.editorReady();
         view.calls.clear();
     }
-    void TearDown() override { fs::remove_all(dir); }
-    void write(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
 
     FakeView view;
-    FakeServices services;
+    RecordingServices services;
     MainCommands commands{view, services};
     DebugLog::Capture log;
-    fs::path dir = fs::temp_directory_path() / ("commands-unit-" + std::to_string(::getpid()));
+    testing_support::TempFolder dir{"commands-unit"};
 };
 
 TEST_F(MainCommandsTest, openFromFileLoadsWhatDecodesAndRefusesTheRest) {
@@ -220,7 +123,7 @@ TEST_F(MainCommandsTest, openFromFileLoadsWhatDecodesAndRefusesTheRest) {
         view.loaded.clear();
         services.messages.clear();
         if (c.bytes)
-            write(dir / c.name, *c.bytes);
+            writeBytes(dir / c.name, *c.bytes);
         services.menuAnswers = {"From File"};
         services.openAnswer = dir / c.name;
         commands.tsButton_Open_Action();
@@ -243,7 +146,7 @@ TEST_F(MainCommandsTest, openFromClipboardTakesItsTextAndKeepsTheName) {
 }
 
 TEST_F(MainCommandsTest, theDocumentsFileIsTheOneOpenedOrLastSavedAndNoneFromTheClipboard) {
-    write(dir / "page.html", "<p>page</p>");
+    writeBytes(dir / "page.html", "<p>page</p>");
     const auto open = [&](const char* item) {
         services.menuAnswers = {item};
         commands.tsButton_Open_Action();
@@ -301,7 +204,7 @@ TEST_F(MainCommandsTest, eachMenuOpensUnderItsButtonWithItsItems) {
 TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderTheProposedName) {
     commands.ck_filename = "notes.html";
     view.document = "<p>Saved \xE6\xBC\xA2</p>";
-    write(dir / "old.html", std::string(1000, 'o'));
+    writeBytes(dir / "old.html", std::string(1000, 'o'));
     for (const char* target : {"new.html", "old.html"}) {
         services.menuAnswers = {"To File"};
         services.saveAnswer = dir / target;
@@ -316,8 +219,8 @@ TEST_F(MainCommandsTest, saveToFileWritesTheDocumentAndOneLineFeedUnderThePropos
 
 TEST_F(MainCommandsTest, aFailedSaveKeepsTheOldFileAndSaysWhy) {
     view.document = "<p>new text that will not fit</p>";
-    write(dir / "kept.html", "old");
-    write(dir / "plain-file", "a file, not a folder");
+    writeBytes(dir / "kept.html", "old");
+    writeBytes(dir / "plain-file", "a file, not a folder");
     struct Case {
         fs::path target;
         std::string message;
@@ -380,7 +283,7 @@ TEST_F(MainCommandsTest, saveWaitsForTheDocumentAndWritesNothingWhenItDoesNotCom
           Case{"To File", FakeView::Answer::Never},
           Case{"To Clipboard", FakeView::Answer::Never}}) {
         SCOPED_TRACE(c.item);
-        services = FakeServices{};
+        services = RecordingServices{};
         view.waiting.clear();
         view.answer = c.answer;
         services.menuAnswers = {c.item};
@@ -467,7 +370,7 @@ TEST_F(MainCommandsTest, printWithoutTheDocumentPrintsNothingAndSaysSo) {
 TEST_F(MainCommandsTest, eachHelpItemAnswersWithoutTheNetwork) {
     const fs::path resources = dir / "share";
     fs::create_directories(resources / "help");
-    write(resources / "help" / "index.html", "<title>guide</title>");
+    writeBytes(resources / "help" / "index.html", "<title>guide</title>");
     AppPaths::overrideForTesting(resources, dir / "bin");
 
     services.menuAnswers = {"About", "Help Topics", "Check For Update"};
@@ -483,7 +386,7 @@ TEST_F(MainCommandsTest, eachHelpItemAnswersWithoutTheNetwork) {
     // A program run from the build folder finds the guide beside itself; one with neither
     // says so rather than doing nothing.
     fs::create_directories(dir / "bin" / "help");
-    write(dir / "bin" / "help" / "index.html", "<title>guide</title>");
+    writeBytes(dir / "bin" / "help" / "index.html", "<title>guide</title>");
     fs::remove_all(resources);
     services.menuAnswers = {"Help Topics"};
     commands.tsButton_Help_Action();
@@ -501,8 +404,8 @@ TEST_F(MainCommandsTest, eachHelpItemAnswersWithoutTheNetwork) {
 TEST_F(MainCommandsTest, openedAndSavedFilesAreRecentAndTheOpenDialogStartsBesideThem) {
     fs::create_directories(dir / "site");
     fs::create_directories(dir / "elsewhere");
-    write(dir / "site" / "index.html", "<p>site</p>");
-    write(dir / "site" / "photo.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+    writeBytes(dir / "site" / "index.html", "<p>site</p>");
+    writeBytes(dir / "site" / "photo.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
 
     // Without a file yet, the dialog starts where the platform would.
     services.openAnswer = dir / "site" / "index.html";
@@ -539,7 +442,7 @@ TEST_F(MainCommandsTest, openedAndSavedFilesAreRecentAndTheOpenDialogStartsBesid
 
 TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
     const fs::path file = dir / "notes.html";
-    write(file, "<p>as opened</p>");
+    writeBytes(file, "<p>as opened</p>");
     services.menuAnswers = {"From File"};
     services.openAnswer = file;
     commands.tsButton_Open_Action();
@@ -560,7 +463,7 @@ TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
     EXPECT_EQ(readBytes(file), "<p>mine</p>\n");
 
     // Another program writes it: asked; Cancel keeps the other program's text.
-    write(file, "<p>another program's text</p>");
+    writeBytes(file, "<p>another program's text</p>");
     view.document = "<p>mine again</p>";
     save(file);
     EXPECT_EQ(services.overwriteQuestions, std::vector<std::string>{question});
@@ -568,7 +471,7 @@ TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
     EXPECT_TRUE(services.messages.empty());
 
     // Another file is no concern of this question (GTK asks about replacing it).
-    write(dir / "other.html", "<p>other</p>");
+    writeBytes(dir / "other.html", "<p>other</p>");
     save(dir / "other.html");
     EXPECT_EQ(services.overwriteQuestions.size(), 1u);
     EXPECT_EQ(readBytes(dir / "other.html"), "<p>mine again</p>\n");
@@ -582,7 +485,7 @@ TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
     EXPECT_EQ(services.overwriteQuestions.size(), 2u);
 
     // Replaced by a new file of the same length (as an editor saving beside and renaming does).
-    write(dir / "replacement", "<p>mine again</p>\n");
+    writeBytes(dir / "replacement", "<p>mine again</p>\n");
     fs::rename(dir / "replacement", file);
     save(file);
     EXPECT_EQ(services.overwriteQuestions.size(), 3u);
@@ -590,7 +493,7 @@ TEST_F(MainCommandsTest, saveProposesTheOpenedFileAndAsksWhenItChangedOnDisk) {
 
 TEST_F(MainCommandsTest, aFileNameThatIsNotUtf8IsShownThroughItsDisplayNameAndProposedWhole) {
     const fs::path file = dir / "caf\xE9.html";
-    write(file, "<p>latin name</p>");
+    writeBytes(file, "<p>latin name</p>");
     services.menuAnswers = {"From File"};
     services.openAnswer = file;
     commands.tsButton_Open_Action();
@@ -605,7 +508,7 @@ TEST_F(MainCommandsTest, filesThatAreNotRegularOrTooLargeAreRefusedBeforeAnyRead
     ASSERT_EQ(::mkfifo((dir / "pipe.html").c_str(), 0600), 0);
     { std::ofstream big(dir / "big.html"); }
     fs::resize_file(dir / "big.html", (size_t{64} << 20) + 1);
-    write(dir / "bad.html", "<p>\xE2\x82\xAC and caf\xE9</p>");
+    writeBytes(dir / "bad.html", "<p>\xE2\x82\xAC and caf\xE9</p>");
     struct Case {
         fs::path file;
         std::string message;
@@ -698,7 +601,7 @@ protected:
         return {
             {"Open, From File",
              [](UnsavedChangesTest& t) {
-                 t.write(t.dir / "other.html", "<p>other</p>");
+                 writeBytes(t.dir / "other.html", "<p>other</p>");
                  t.services.menuAnswers = {"From File"};
                  t.services.openAnswer = t.dir / "other.html";
                  t.commands.tsButton_Open_Action();
@@ -715,7 +618,7 @@ protected:
              "Open Without Saving", std::vector<std::string>{"<p>pasted</p>"}},
             {"Open, From File, an empty file",
              [](UnsavedChangesTest& t) {
-                 t.write(t.dir / "empty.html", "");
+                 writeBytes(t.dir / "empty.html", "");
                  t.services.menuAnswers = {"From File"};
                  t.services.openAnswer = t.dir / "empty.html";
                  t.commands.tsButton_Open_Action();
@@ -1103,7 +1006,7 @@ TEST_F(UnsavedChangesTest, theRestoreQuestionKeepsDraftsUnlessDiscarded) {
         {"both discarded", {Restore::Discard, Restore::Discard}, 2, 0, {"<p>waiting file</p>"}},
         {"restored", {Restore::Restore}, 1, 1, {"<p>newer</p>", "<p>waiting file</p>"}},
     };
-    write(dir / "waiting.html", "<p>waiting file</p>");
+    writeBytes(dir / "waiting.html", "<p>waiting file</p>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir / "drafts");

@@ -3,9 +3,9 @@
 // desktop's appearance; the suite runs once light and once with GTK_THEME=Adwaita:dark.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "WindowGrab.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <AppPaths.h>
 #include <AppearanceWx.h>
@@ -28,20 +28,13 @@ using namespace testing_support;
 
 namespace {
 
-// Earlier tests put documents in the editor behind the commands' back, which counts as
-// unsaved work; a close here gives it up instead of asking a person.
-class DiscardingServices : public WxWindowServices {
-public:
-    using WxWindowServices::WxWindowServices;
-    SaveAnswer askToSave(const std::string&, const std::string&) override {
-        return SaveAnswer::Discard;
-    }
-};
-
 // With unsaved changes the window asks the page for its document before it closes, so the
-// close completes a little later.
+// close completes a little later. Earlier tests put documents in the editor behind the
+// commands' back, which counts as unsaved work; a close here gives it up instead of asking a
+// person.
 void closeGivingUpChanges(Window_Main* window) {
-    window->setServices(std::make_unique<DiscardingServices>(window));
+    MainWindowRig::recordServices(window, {RecordingServices::Call::SaveQuestion})->unansweredSave =
+        WindowServices::SaveAnswer::Discard;
     window->Close();
     waitUntil([] { return Window_Main::existing() == nullptr; });
 }

@@ -3,6 +3,8 @@
 
 #include "RecoveryDrafts.h"
 
+#include "TestFiles.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,15 +18,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testing_support::readBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Runs the default main context until a background write reports its end; whether it says
 // the draft was written.

@@ -3,6 +3,7 @@
 // with a window manager and no compositor, where nothing keeps a copy of a covered window.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "WindowGrab.h"
 #include "Window_About.h"
 #include "Window_Main.h"
@@ -64,8 +65,7 @@ class UncoveredRepaint : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         window = Window_Main::instance();
-        ASSERT_TRUE(
-            waitUntil([] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s));
+        ASSERT_TRUE(MainWindowRig::waitForEditor(window));
         std::string body;
         for (int i = 0; i < 12; ++i)
             body += "<p>Line " + std::to_string(i) + " of a document that fills the view</p>";

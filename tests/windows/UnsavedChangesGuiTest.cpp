@@ -2,9 +2,12 @@
 // each answer does what it says. The question and the save dialog are scripted.
 
 #include "EventWait.h"
+#include "MainWindowRig.h"
 #include "PageProbe.h"
+#include "TempFolder.h"
+#include "TestFiles.h"
+#include "TextChecks.h"
 #include "Window_Main.h"
-#include "WxWindowServices.h"
 
 #include <DebugLog.h>
 #include <Pellam.h>
@@ -21,65 +24,39 @@
 
 using namespace testing_support;
 namespace fs = std::filesystem;
+using Call = RecordingServices::Call;
 
 namespace {
 
 // What the scripted services saw and are to answer; it outlives the windows that own them.
-struct Script {
-    WindowServices::SaveAnswer answer = WindowServices::SaveAnswer::Cancel;
-    std::optional<fs::path> saveTo;
-    std::vector<std::pair<std::string, std::string>> questions;
-};
-
-class ScriptedServices : public WxWindowServices {
-public:
-    ScriptedServices(wxWindow* window, Script& script) : WxWindowServices(window), s(script) {}
-    SaveAnswer askToSave(const std::string& question, const std::string& discard) override {
-        s.questions.push_back({question, discard});
-        return s.answer;
-    }
-    std::optional<fs::path> chooseFileToSave(const fs::path&) override { return s.saveTo; }
-    void showMessage(const std::string& text) override { ADD_FAILURE() << text; }
-    Script& s;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+// The question and the save dialog are scripted, and a message is a failure.
+std::shared_ptr<RecordingServices> scriptAnswering(WindowServices::SaveAnswer answer,
+                                                   std::optional<fs::path> saveTo) {
+    auto script = std::make_shared<RecordingServices>();
+    script->unansweredSave = answer;
+    script->saveAnswer = std::move(saveTo);
+    script->messagesFail = true;
+    return script;
 }
 
 // A fresh window with its editor up, the given file name, and words typed into it by
 // keyboard.
-Window_Main* windowWithTypedText(Script& script, const std::string& words) {
+Window_Main* windowWithTypedText(const std::shared_ptr<RecordingServices>& script,
+                                 const std::string& words) {
     Window_Main* window = Window_Main::instance();
-    window->setServices(std::make_unique<ScriptedServices>(window, script));
+    MainWindowRig::recordServices(window, {Call::SaveQuestion, Call::SaveDialog, Call::Messages},
+                                  script);
     window->commands().ck_filename = "notes.html";
-    if (!waitUntil([&] { return !window->controls().Pellam1->ckVersion().empty(); }, 60s))
+    if (!MainWindowRig::waitForEditor(window))
         return nullptr;
-    // No window manager on the test display: the window is made the active one by hand.
-    gtk_window_present(GTK_WINDOW(window->GetHandle()));
-    waitUntil([&] { return gtk_window_is_active(GTK_WINDOW(window->GetHandle())); });
-    wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
-    wxUIActionSimulator sim;
-    sim.MouseMove(editor->ClientToScreen(wxPoint(300, 200)));
-    sim.MouseClick();
-    if (!waitUntil([&] { return evalInPage(editor, "myCKE.focusManager.hasFocus") == "true"; }))
-        return nullptr;
-    sim.Text(words.c_str());
-    if (!waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, words); }))
+    MainWindowRig::activate(window);
+    if (!MainWindowRig::focusEditor(window) || !MainWindowRig::type(window, words))
         return nullptr;
     return window;
 }
 
 TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
-    const fs::path dir = fs::temp_directory_path() / ("guard-gui-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("guard-gui");
     struct Case {
         const char* what;
         WindowServices::SaveAnswer answer;
@@ -93,15 +70,16 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Script script{c.answer, dir / "notes.html", {}};
+        const auto script = scriptAnswering(c.answer, dir / "notes.html");
         fs::remove(dir / "notes.html");
         Window_Main* window = windowWithTypedText(script, "typed words");
         ASSERT_NE(window, nullptr);
         window->Close();
-        ASSERT_TRUE(waitUntil([&] { return !script.questions.empty(); }));
-        EXPECT_EQ(script.questions, (std::vector<std::pair<std::string, std::string>>{
-                                        {"Save changes to \u201Cnotes.html\u201D before closing?",
-                                         "Close Without Saving"}}));
+        ASSERT_TRUE(waitUntil([&] { return !script->saveQuestions.empty(); }));
+        EXPECT_EQ(script->saveQuestions,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"Save changes to \u201Cnotes.html\u201D before closing?",
+                       "Close Without Saving"}}));
         drainEvents();
         EXPECT_EQ(Window_Main::existing() == nullptr, c.closes);
         EXPECT_EQ(fs::exists(dir / "notes.html"), c.saved);
@@ -114,19 +92,17 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
             drainEvents();
         }
     }
-    fs::remove_all(dir);
 }
 
 // An empty file opened over a document replaces it, takes its name, and what is typed after it
 // is unsaved work, also when the document was already empty (the editor reports the load all
 // the same).
 TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
-    const fs::path dir = fs::temp_directory_path() / ("empty-gui-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder dir("empty-gui");
     std::ofstream(dir / "old.html") << "<p>old words</p>";
     std::ofstream(dir / "empty.html") << "";
     std::ofstream(dir / "bom.html") << "\xEF\xBB\xBF";
-    Script script{WindowServices::SaveAnswer::Discard, std::nullopt, {}};
+    const auto script = scriptAnswering(WindowServices::SaveAnswer::Discard, std::nullopt);
     Window_Main* window = windowWithTypedText(script, "first words");
     ASSERT_NE(window, nullptr);
     wxWebView* editor = window->controls().Pellam1->Pellamvw1->webView();
@@ -156,10 +132,9 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
         EXPECT_TRUE(window->commands().hasUnsavedChanges());
     }
     // Asked each time old.html came over typed text: the first words, then "later".
-    EXPECT_EQ(script.questions.size(), 2u);
+    EXPECT_EQ(script->saveQuestions.size(), 2u);
     window->Destroy();
     drainEvents();
-    fs::remove_all(dir);
 }
 
 } // namespace
