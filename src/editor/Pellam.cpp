@@ -91,7 +91,7 @@ void Pellam::reloadEditor(const std::string& html) {
     // An owner that builds its first page before the container's opening still gets the
     // start mode it asked for.
     fixStartMode();
-    const std::string& document = html.empty() ? rawHTML : html;
+    const std::string& document = html.empty() ? rawHTML() : html;
     Pellamvw1->ckIsReadOnly = ckIsReadOnly;
     Pellamvw1->ckAllowSource = ckAllowSource;
     Pellamvw1->ckToolbar = ckToolbar;
@@ -211,8 +211,11 @@ void Pellam::Pellamvw1_ckReady(const std::string& version) {
         ckReady(version);
 }
 
+const std::string& Pellam::rawHTML() const {
+    return Pellamvw1->reportedDocument();
+}
+
 void Pellam::Pellamvw1_ckDataChanged(const std::string& html) {
-    rawHTML = html;
     if (ckDataChanged)
         ckDataChanged(html);
 }
@@ -312,7 +315,7 @@ void Pellam::printCurrent() {
     // A page given to a view still on its first load could be overtaken by that load; the
     // print page follows once it is done.
     if (!printViewStarting_)
-        showDocument(*htmlPrint, rawHTML, documentFile_);
+        showDocument(*htmlPrint, rawHTML(), documentFile_);
 }
 
 void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
@@ -322,7 +325,7 @@ void Pellam::htmlPrint_DocumentComplete(wxWebViewEvent& event) {
     if (printViewStarting_) {
         printViewStarting_ = false;
         for (int i = 0; i < printsPending_; ++i)
-            showDocument(*htmlPrint, rawHTML, documentFile_);
+            showDocument(*htmlPrint, rawHTML(), documentFile_);
         return;
     }
     if (printsPending_ == 0)

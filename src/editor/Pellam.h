@@ -40,8 +40,9 @@ public:
     std::string ckSkin;
     int64_t ckStartupMode = 0;
     std::string ckToolbar;
-    /// The document as the editor last reported it; writing it does not change the editor.
-    std::string rawHTML;
+    /// The document as the editor last reported it: the host's one copy of it, kept by the
+    /// editor view's channel and read by everyone who needs it.
+    const std::string& rawHTML() const;
 
     /// The file the document was read from or last saved to; nothing for a document from the
     /// clipboard or a new one. Its folder is where the editor, the preview and the printout

@@ -68,6 +68,9 @@ public:
     /// Answers whether there is something to undo in the editor.
     void askCanUndo(std::function<void(bool)> answer) { channel_.askCanUndo(std::move(answer)); }
 
+    /// The document as the page last reported it.
+    const std::string& reportedDocument() const { return channel_.rawHTML(); }
+
     /// The web engine inside the view.
     wxWebView* webView() const { return web_; }
     /// The page file the view last wrote; empty before the first page.

@@ -255,7 +255,6 @@ void Window_Main::createControls() {
     Pellam1->ckStartupMode = 0;
     Pellam1->ckToolbar = "";
     Pellam1->ckLanguage = "";
-    Pellam1->rawHTML = "";
     Pellam1->SetBackgroundColour(toWx(Palette::editorBackground));
     Pellam1->ckReady = [this](const std::string& v) { Pellam1_ckReady(v); };
     Pellam1->ckDataChanged = [this](const std::string& html) { Pellam1_ckDataChanged(html); };

@@ -121,7 +121,7 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
 
     window->controls().Pellam1->loadData(document, false);
     ASSERT_TRUE(waitUntil([&] {
-        return window->controls().Pellam1->rawHTML.find("Kept across the switch") !=
+        return window->controls().Pellam1->rawHTML().find("Kept across the switch") !=
                std::string::npos;
     }));
 
@@ -148,7 +148,7 @@ TEST(AppearanceFromThePortal, eachRealChangeReloadsTheEditorOnceWithItsSkinAndTh
                                    ".getData()")
                       .find("Kept across the switch"),
                   std::string::npos);
-        EXPECT_NE(window->controls().Pellam1->rawHTML.find("Kept across the switch"),
+        EXPECT_NE(window->controls().Pellam1->rawHTML().find("Kept across the switch"),
                   std::string::npos);
         expectStrips(window, step.dark);
         saveScreenshot(grabClientArea(window),
@@ -207,7 +207,7 @@ TEST(AppearanceFromThePortal, theSwitchKeepsTheCaretTheScrollPositionAndTheFocus
         paragraphs += "<p>Paragraph " + std::to_string(i) + "</p>";
     window->controls().Pellam1->loadData(paragraphs, false);
     ASSERT_TRUE(waitUntil([&] {
-        return window->controls().Pellam1->rawHTML.find("Paragraph 299") != std::string::npos;
+        return window->controls().Pellam1->rawHTML().find("Paragraph 299") != std::string::npos;
     }));
     // The caret inside paragraph 200, the view scrolled to it, the keyboard in the editor.
     window->controls().Pellam1->Pellamvw1->webView()->SetFocus();

@@ -336,11 +336,11 @@ TEST_F(CraftedDocuments, noPayloadRunsAndTheReportedDocumentKeepsItsMarkup) {
         ASSERT_TRUE(frameSettled()) << crafted.name;
         expectNothingReachedTheHost(crafted.name);
         // One "ckData=" per load, and it is what the editor shows.
-        EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML) << crafted.name;
-        EXPECT_NE(editor->rawHTML.find(crafted.kept), std::string::npos)
-            << crafted.name << ": " << editor->rawHTML;
+        EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML()) << crafted.name;
+        EXPECT_NE(editor->rawHTML().find(crafted.kept), std::string::npos)
+            << crafted.name << ": " << editor->rawHTML();
         // The frame's guard is the editor's own markup, never the document's.
-        EXPECT_EQ(editor->rawHTML.find("Content-Security-Policy"), std::string::npos)
+        EXPECT_EQ(editor->rawHTML().find("Content-Security-Policy"), std::string::npos)
             << crafted.name;
     }
 }

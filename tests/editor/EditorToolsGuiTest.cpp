@@ -117,7 +117,7 @@ protected:
 
     /// Waits for a reported document that contains `text`.
     static bool reported(const std::string& text) {
-        return waitUntil([&] { return editor->rawHTML.find(text) != std::string::npos; });
+        return waitUntil([&] { return editor->rawHTML().find(text) != std::string::npos; });
     }
 
     /// Opens the dialog of `command` and waits until it shows.
@@ -202,7 +202,7 @@ TEST_F(EditorTools, replaceAllChangesEveryOccurrenceAndTheHostHearsOfIt) {
          "d.getContentElement('replace', 'btnReplaceAll').click(); return 0; })()");
     ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > before; }));
     ASSERT_TRUE(reported("One more dog."));
-    EXPECT_EQ(editor->rawHTML,
+    EXPECT_EQ(editor->rawHTML(),
               kHead + "<p>A dog, a dog and a dogalogue.</p>\n\n<p>One more dog.</p>\n" + kFoot);
     EXPECT_EQ(page("window.htmledAlert"), "4 occurrence(s) replaced.");
 }
@@ -225,7 +225,7 @@ TEST_F(EditorTools, alignmentAndColoursGiveTheirMarkup) {
         const size_t before = seen->changes.size();
         page("myCKE.execCommand('" + std::string(a.command) + "')");
         ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > before; }));
-        EXPECT_EQ(editor->rawHTML, kHead + a.paragraph + "\n" + kFoot);
+        EXPECT_EQ(editor->rawHTML(), kHead + a.paragraph + "\n" + kFoot);
     }
 
     // The colours through their panels, as a user picks them.
@@ -254,7 +254,7 @@ TEST_F(EditorTools, alignmentAndColoursGiveTheirMarkup) {
         const size_t before = seen->changes.size();
         page(box + ".click()");
         ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > before; }));
-        EXPECT_EQ(editor->rawHTML, kHead + "<p>" + c.span + "</p>\n" + kFoot);
+        EXPECT_EQ(editor->rawHTML(), kHead + "<p>" + c.span + "</p>\n" + kFoot);
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(EditorTools, theSourceDialogShowsTheWholePageAndItsEditsReachTheHost) {
          "d.getButton('ok').click(); return 0; })()");
     ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > before; }));
     ASSERT_TRUE(reported("After"));
-    EXPECT_EQ(editor->rawHTML, "<html>\n<head>\n\t<title>Edited</title>\n</head>\n<body>\n"
+    EXPECT_EQ(editor->rawHTML(), "<html>\n<head>\n\t<title>Edited</title>\n</head>\n<body>\n"
                                "<h1>After</h1>\n\n<p>in the source</p>\n" +
                                    kFoot);
     EXPECT_TRUE(pageUntil("!CKEDITOR.dialog.getCurrent()"));

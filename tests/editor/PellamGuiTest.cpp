@@ -48,7 +48,7 @@ protected:
         };
         editor->ckDataChanged = [](const std::string& h) {
             seen->changes.push_back(h);
-            seen->handlersSawNewValues &= editor->rawHTML == h;
+            seen->handlersSawNewValues &= editor->rawHTML() == h;
         };
         editor->ckError = [](const std::string& m) { seen->errors.push_back(m); };
         editor->ckResized = [] { ++seen->resized; };
@@ -136,10 +136,10 @@ TEST_F(PellamGui, documentsRoundTripThroughTheEditorIntoRawHTML) {
         const std::string doc =
             "<html><head><title></title></head><body>" + c.body + "</body></html>";
         ASSERT_TRUE(loadAndWait(doc));
-        EXPECT_EQ(editor->rawHTML, seen->changes.back());
+        EXPECT_EQ(editor->rawHTML(), seen->changes.back());
         EXPECT_TRUE(seen->handlersSawNewValues);
-        EXPECT_EQ(editor->rawHTML, "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n" +
-                                       c.normalised + "</body>\n</html>\n");
+        EXPECT_EQ(editor->rawHTML(), "<html>\n<head>\n\t<title></title>\n</head>\n<body>\n" +
+                                         c.normalised + "</body>\n</html>\n");
     }
 }
 } // namespace
@@ -160,14 +160,14 @@ std::string pollPage(wxWebView* view, const std::string& expression,
 TEST_F(PellamGui, reloadEditorWithANewSkinWritesANewPageAndReportsReadyAgain) {
     const fs::path before = editor->Pellamvw1->pageFile();
     const size_t readies = seen->readies.size();
-    const std::string reported = editor->rawHTML;
+    const std::string reported = editor->rawHTML();
     editor->ckSkin = "Moono-Dark";
     // The start mode was fixed when the container opened.
     editor->ckStartupMode = std::getenv("M0") ? 0 : 1;
     const std::string doc = "<html><head><title></title></head><body><p>%path% %js% %HTML% "
                             "&amp;</p><!-- </textarea> --></body></html>";
     editor->reloadEditor(doc);
-    EXPECT_EQ(editor->rawHTML, reported);
+    EXPECT_EQ(editor->rawHTML(), reported);
     ASSERT_TRUE(waitUntil([&] { return seen->readies.size() > readies; }));
 
     const fs::path after = editor->Pellamvw1->pageFile();
@@ -189,7 +189,7 @@ TEST_F(PellamGui, reloadEditorWithAnEmptyTextKeepsTheLastReportedDocument) {
     const size_t readies = seen->readies.size();
     editor->reloadEditor("");
     ASSERT_TRUE(waitUntil([&] { return seen->readies.size() > readies; }));
-    EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML);
+    EXPECT_EQ(inEditor("myCKE.getData()"), editor->rawHTML());
 }
 
 TEST_F(PellamGui, theEditorFillsTheContainer) {
@@ -208,16 +208,16 @@ TEST_F(PellamGui, insertHTMLAndInsertTextReachTheDocument) {
     editor->insertHTML("<p>it's <b>bold</b>\nnext \\ line</p>");
     ASSERT_TRUE(waitUntil([&] {
         return seen->changes.size() > changes &&
-               editor->rawHTML.find("it&#39;s <b>bold</b> next \\ line") != std::string::npos;
-    })) << editor->rawHTML;
+               editor->rawHTML().find("it&#39;s <b>bold</b> next \\ line") != std::string::npos;
+    })) << editor->rawHTML();
 
     changes = seen->changes.size();
     editor->insertText("plain 'text' </script> \\ end");
     ASSERT_TRUE(waitUntil([&] {
         return seen->changes.size() > changes &&
-               editor->rawHTML.find("plain &#39;text&#39; &lt;/script&gt; \\ end") !=
+               editor->rawHTML().find("plain &#39;text&#39; &lt;/script&gt; \\ end") !=
                    std::string::npos;
-    })) << editor->rawHTML;
+    })) << editor->rawHTML();
 }
 
 TEST_F(PellamGui, scrollCommandsMoveTheEditingAreaAndLoadDataCanScrollWhenReady) {
@@ -253,7 +253,7 @@ TEST_F(PellamGui, whatThePagePostsThroughTheBridgeReachesTheHostAsTheViewsEvents
               "");
     ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > changes; }));
     EXPECT_EQ(seen->changes.back(), "<p>posted</p>");
-    EXPECT_EQ(editor->rawHTML, "<p>posted</p>");
+    EXPECT_EQ(editor->rawHTML(), "<p>posted</p>");
     EXPECT_GT(seen->resized, resized);
 }
 
@@ -323,9 +323,10 @@ TEST_F(PellamGui, thePrintViewLoadsImagesByFileAddressButNotByRelativePath) {
     fs::create_directories(dir);
     wxImage picture(20, 10);
     ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8((dir / "p.png").string()), wxBITMAP_TYPE_PNG));
-    editor->rawHTML = "<html><body><img id=\"abs\" src=\"file://" + (dir / "p.png").string() +
-                      "\"><img id=\"rel\" src=\"../../../../../../.." + (dir / "p.png").string() +
-                      "\"></body></html>";
+    ASSERT_TRUE(loadAndWait("<html><body><p><img id=\"abs\" src=\"file://" +
+                            (dir / "p.png").string() +
+                            "\"><img id=\"rel\" src=\"../../../../../../.." +
+                            (dir / "p.png").string() + "\"></p></body></html>"));
     bool printed = false;
     Pellam::setPrintHandlerForTesting([&](wxWebView&) { printed = true; });
     inEditor("execHostix('ckPrint', '')");
@@ -338,14 +339,14 @@ TEST_F(PellamGui, thePrintViewLoadsImagesByFileAddressButNotByRelativePath) {
 
 TEST_F(PellamGui, aDocumentBeyondTheLimitFromThePageIsRefusedWithAMessage) {
     ASSERT_TRUE(loadAndWait("<p>kept</p>"));
-    const std::string kept = editor->rawHTML;
+    const std::string kept = editor->rawHTML();
     const size_t errors = seen->errors.size();
     inEditor("executeInHostix('ckData=' + 'x'.repeat(64 * 1024 * 1024 + 1), '').length");
     ASSERT_TRUE(waitUntil([&] { return seen->errors.size() > errors; }));
     EXPECT_EQ(seen->errors.back(),
               "A document of more than 64 MiB from the editor was not taken; the last document "
               "is kept");
-    EXPECT_EQ(editor->rawHTML, kept);
+    EXPECT_EQ(editor->rawHTML(), kept);
     seen->errors.resize(errors);
 }
 
@@ -382,7 +383,7 @@ TEST_F(PellamGui, anEditJustBeforeARequestIsInTheAnswer) {
         ASSERT_TRUE(document);
         EXPECT_NE(document->find(c.expected), std::string::npos) << *document;
         // The container holds it too, as a report would have left it.
-        EXPECT_EQ(editor->rawHTML, *document);
+        EXPECT_EQ(editor->rawHTML(), *document);
     }
 }
 
@@ -622,7 +623,7 @@ TEST_F(PellamGui, aLargeDocumentArrivesWholeAndALoadLackingAPieceIsNeverPutIn) {
     while (body.size() < 1'500'000)
         body += "<p>\u65e5\u672c \U0001F600 n" + std::to_string(paragraphs++) + "</p>";
     ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body>" + body + "</body></html>"));
-    const std::string& reported = editor->rawHTML;
+    const std::string& reported = editor->rawHTML();
     size_t faces = 0;
     for (size_t at = reported.find("\U0001F600"); at != std::string::npos;
          at = reported.find("\U0001F600", at + 1))

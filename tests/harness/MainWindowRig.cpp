@@ -42,5 +42,5 @@ bool MainWindowRig::type(Window_Main* window, const std::string& words) {
     wxUIActionSimulator sim;
     sim.Text(words.c_str());
     return waitUntil(
-        [&] { return window->controls().Pellam1->rawHTML.find(words) != std::string::npos; });
+        [&] { return window->controls().Pellam1->rawHTML().find(words) != std::string::npos; });
 }

@@ -437,18 +437,18 @@ TEST_F(AssistiveAccessTest, filesDraggedFromAnotherProgramOpenOrGoInAsPictures) 
         dragInto(window->controls().Pellam1->Pellamvw1->webView(), {uriOf(dir / "dropped.html")}));
     ASSERT_TRUE(waitUntil([] { return window->commands().ck_filename == "dropped.html"; }));
     ASSERT_TRUE(waitUntil([] {
-        return window->controls().Pellam1->rawHTML.find("Dropped on the editor") !=
+        return window->controls().Pellam1->rawHTML().find("Dropped on the editor") !=
                std::string::npos;
     }));
-    EXPECT_EQ(window->controls().Pellam1->rawHTML.find("file://"), std::string::npos);
+    EXPECT_EQ(window->controls().Pellam1->rawHTML().find("file://"), std::string::npos);
 
     // A picture dropped into the editor goes in as a picture, and the document keeps its name.
     ASSERT_TRUE(
         dragInto(window->controls().Pellam1->Pellamvw1->webView(), {uriOf(dir / "photo.png")}));
     ASSERT_TRUE(waitUntil([] {
-        return window->controls().Pellam1->rawHTML.find("src=\"file://") != std::string::npos;
-    })) << window->controls().Pellam1->rawHTML;
-    EXPECT_NE(window->controls().Pellam1->rawHTML.find("<img"), std::string::npos);
+        return window->controls().Pellam1->rawHTML().find("src=\"file://") != std::string::npos;
+    })) << window->controls().Pellam1->rawHTML();
+    EXPECT_NE(window->controls().Pellam1->rawHTML().find("<img"), std::string::npos);
     EXPECT_EQ(window->commands().ck_filename, "dropped.html");
 
     // On the toolbar, a page opens too (the unsaved picture is let go of as the user says).

@@ -130,7 +130,7 @@ protected:
 TEST_F(DesktopAccessTest, theStartFileIsInTheEditorAndCtrlSInsideItProposesItsName) {
     // Still there once the editor has settled: the first page did not replace it.
     ASSERT_TRUE(waitUntil([] {
-        return contains(window->controls().Pellam1->rawHTML, "<p>Started with the notes</p>");
+        return contains(window->controls().Pellam1->rawHTML(), "<p>Started with the notes</p>");
     }));
     EXPECT_EQ(window->commands().ck_filename, "notes.html");
 
@@ -242,7 +242,7 @@ TEST_F(DesktopAccessTest, anUnreadableStartFileOrMoreThanOneAreReportedNotOpened
                                          other + "\n" + other +
                                          "\nOpen one of them with Open, From File.");
     EXPECT_EQ(window->commands().ck_filename, before);
-    EXPECT_FALSE(contains(window->controls().Pellam1->rawHTML, "Not wanted"));
+    EXPECT_FALSE(contains(window->controls().Pellam1->rawHTML(), "Not wanted"));
 }
 
 // Every address the editor's web view asks for while it builds a page.
@@ -334,7 +334,7 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
     const auto typeInto = [&](const std::string& text, const std::string& word) {
         window->controls().Pellam1->loadData(page, false);
         EXPECT_TRUE(
-            waitUntil([] { return contains(window->controls().Pellam1->rawHTML, "<p>.</p>"); }));
+            waitUntil([] { return contains(window->controls().Pellam1->rawHTML(), "<p>.</p>"); }));
         EXPECT_TRUE(focusInsideEditor());
         ASSERT_EQ(evaluate("var r = myCKE.createRange(); "
                            "r.selectNodeContents(myCKE.editable().findOne('p')); "
@@ -342,7 +342,7 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
                   "ok");
         wxUIActionSimulator sim;
         sim.Text(text.c_str());
-        EXPECT_TRUE(waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, word); }));
+        EXPECT_TRUE(waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), word); }));
     };
 
     typeInto("the roses need watering every morning ", "every morning");

@@ -52,7 +52,7 @@ protected:
     }
 
     static wxWebView* editorView() { return window->controls().Pellam1->Pellamvw1->webView(); }
-    static const std::string& raw() { return window->controls().Pellam1->rawHTML; }
+    static const std::string& raw() { return window->controls().Pellam1->rawHTML(); }
     static wxMenu* editMenu() { return window->GetMenuBar()->GetMenu(1); }
 
     // Clicks into a view, as a person does before using the menu.

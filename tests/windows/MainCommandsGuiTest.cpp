@@ -98,7 +98,7 @@ protected:
     }
 
     MainCommands& commands() { return window->commands(); }
-    const std::string& raw() { return window->controls().Pellam1->rawHTML; }
+    const std::string& raw() { return window->controls().Pellam1->rawHTML(); }
 
     // Puts a document in the editor and waits for the editor to report it back.
     void showInEditor(const std::string& body, const std::string& marker) {

@@ -1069,7 +1069,7 @@ namespace {
 // One set of commands over fakes, and what the fakes saw, but for the menus shown.
 struct CommandRig {
     FakeView view;
-    FakeServices services;
+    RecordingServices services;
     MainCommands commands{view, services};
     CommandRig() {
         commands.editorReady();

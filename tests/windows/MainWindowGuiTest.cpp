@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, eachDocumentChangeTheEditorReportsWritesOneDataChangedLin
     log->clear();
     window->controls().Pellam1->loadData("<p>Changed once</p>", false);
     ASSERT_TRUE(waitUntil([] {
-        return window->controls().Pellam1->rawHTML.find("Changed once") != std::string::npos;
+        return window->controls().Pellam1->rawHTML().find("Changed once") != std::string::npos;
     }));
     window->controls().Pellam1->ckDataChanged = windowHandler;
     EXPECT_GE(reports, 1);

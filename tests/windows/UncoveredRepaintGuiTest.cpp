@@ -71,7 +71,7 @@ protected:
             body += "<p>Line " + std::to_string(i) + " of a document that fills the view</p>";
         window->controls().Pellam1->loadData(body, false);
         ASSERT_TRUE(waitUntil([] {
-            return window->controls().Pellam1->rawHTML.find("Line 11") != std::string::npos;
+            return window->controls().Pellam1->rawHTML().find("Line 11") != std::string::npos;
         }));
     }
     static void TearDownTestSuite() {

@@ -87,7 +87,7 @@ TEST(UnsavedChanges, closingOverTypedTextAsksAndEachAnswerDoesWhatItSays) {
             EXPECT_TRUE(contains(readBytes(dir / "notes.html"), "typed words"));
         }
         if (!c.closes) {
-            EXPECT_TRUE(contains(window->controls().Pellam1->rawHTML, "typed words"));
+            EXPECT_TRUE(contains(window->controls().Pellam1->rawHTML(), "typed words"));
             window->Destroy();
             drainEvents();
         }
@@ -110,7 +110,7 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
         SCOPED_TRACE(empty);
         window->commands().openFile(dir / "old.html");
         ASSERT_TRUE(
-            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, "old words"); }));
+            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), "old words"); }));
         ASSERT_TRUE(waitUntil([&] { return !window->commands().hasUnsavedChanges(); }));
         // Twice: the second load brings the document that is already there.
         for (int time = 0; time < 2; ++time) {
@@ -122,13 +122,13 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
             // load's own report is on its way ahead of any edit.
             ASSERT_TRUE(waitUntil([&] {
                 return evalInPage(editor, "loadInFlight") == "false" &&
-                       !contains(window->controls().Pellam1->rawHTML, "old words");
+                       !contains(window->controls().Pellam1->rawHTML(), "old words");
             }));
             EXPECT_EQ(window->commands().ck_filename, empty);
         }
         evalInPage(editor, "myCKE.insertText('later')");
         ASSERT_TRUE(
-            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML, "later"); }));
+            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), "later"); }));
         EXPECT_TRUE(window->commands().hasUnsavedChanges());
     }
     // Asked each time old.html came over typed text: the first words, then "later".
