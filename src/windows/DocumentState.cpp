@@ -27,11 +27,11 @@ void DocumentState::loading() {
 void DocumentState::restoring(const std::string& document) {
     awaitingBaseline_ = true;
     unsaved_ = true;
-    latest_ = document;
+    restored_ = document;
 }
 
 void DocumentState::reported(const std::string& document) {
-    latest_ = document;
+    restored_.reset();
     if (awaitingBaseline_) {
         awaitingBaseline_ = false;
         baseline_ = fingerprintOf(document);
@@ -41,9 +41,9 @@ void DocumentState::reported(const std::string& document) {
     latestDiffers_ = differsFromBaseline(document);
 }
 
-void DocumentState::markClean(const std::string& document) {
+void DocumentState::markClean(const std::string& document, const std::string& latest) {
     baseline_ = fingerprintOf(document);
-    latestDiffers_ = differsFromBaseline(latest_);
+    latestDiffers_ = differsFromBaseline(latest);
     unsaved_ = false;
 }
 

@@ -6,10 +6,12 @@
 // text the baseline.
 //
 // The baseline is kept as a fingerprint (length and SHA-256), not as a second copy of a
-// document that may run to tens of megabytes; each report is compared once, as it comes.
+// document that may run to tens of megabytes; each report is compared once, as it comes, and
+// the reports themselves stay where the editor keeps them.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class DocumentState {
@@ -18,20 +20,21 @@ public:
     /// baseline.
     void loading();
     /// A recovered `document` was handed to the editor: it counts as modified until it is
-    /// saved, and stands for the editor's document until the editor reports it.
+    /// saved, and stands for the editor's document until the editor reports it (restored).
     void restoring(const std::string& document);
     /// The report a load waits for will not come: the baseline stays as it was.
     void baselineMissed() { awaitingBaseline_ = false; }
     /// The editor reported its document.
     void reported(const std::string& document);
-    /// The user saved `document`, or gave up the changes in it: it is the new baseline.
-    void markClean(const std::string& document);
+    /// The user saved `document`, or gave up the changes in it: it is the new baseline;
+    /// `latest` is the editor's document now.
+    void markClean(const std::string& document, const std::string& latest);
 
     bool modified() const { return unsaved_ || latestDiffers_; }
     /// Whether `document` differs from what was last opened or saved.
     bool differs(const std::string& document) const;
-    /// The document as the editor last reported it.
-    const std::string& latest() const { return latest_; }
+    /// The recovered document handed to the editor, until the editor reports its own.
+    const std::optional<std::string>& restored() const { return restored_; }
 
 private:
     struct Fingerprint {
@@ -43,7 +46,7 @@ private:
     bool differsFromBaseline(const std::string& document) const;
 
     Fingerprint baseline_ = fingerprintOf({});
-    std::string latest_;
+    std::optional<std::string> restored_;
     bool latestDiffers_ = false;
     bool awaitingBaseline_ = false;
     bool unsaved_ = false;

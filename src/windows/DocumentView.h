@@ -24,6 +24,9 @@ public:
 
     /// Replaces the editor's document; an empty text leaves it as it is.
     virtual void loadDocument(const std::string& html) = 0;
+    /// The document as the editor last reported it (or last answered a request with): the
+    /// host's one copy, kept by the editor.
+    virtual const std::string& reportedDocument() = 0;
     /// Asks for the current document. `done` runs exactly once, at once or later, with the
     /// document, or with nothing when the editor did not hand it over.
     virtual void requestDocument(std::function<void(std::optional<std::string>)> done) = 0;

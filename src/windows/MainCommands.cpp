@@ -179,7 +179,7 @@ void MainCommands::saveToFile(const std::string& document, const std::function<v
     }
     if (own)
         stamp_ = FileSaving::stampOf(*file);
-    state_.markClean(document);
+    state_.markClean(document, latestDocument());
     rememberFile(*file);
     if (!state_.modified())
         dropDraft();
@@ -280,7 +280,7 @@ void MainCommands::decide(Intent intent, const std::optional<std::string>& docum
         break;
     case WindowServices::SaveAnswer::Discard:
         deciding_ = false;
-        state_.markClean(document ? *document : state_.latest());
+        state_.markClean(document ? *document : latestDocument(), latestDocument());
         dropDraft();
         proceed();
         break;
@@ -309,7 +309,7 @@ void MainCommands::documentReported(const std::string& document) {
             take(answered);
             if (!drafts_ || ending_ || !state_.modified())
                 return;
-            drafts_->writeInBackground(draftName(), state_.latest(),
+            drafts_->writeInBackground(draftName(), latestDocument(),
                                        [this, alive = std::weak_ptr<bool>(alive_)](bool written) {
                                            if (!written && alive.lock())
                                                draftNotWritten();
@@ -343,7 +343,7 @@ void MainCommands::sessionEnding() {
         return;
     ++draftTurn_;
     if (state_.modified())
-        drafts_->write(draftName(), state_.latest());
+        drafts_->write(draftName(), latestDocument());
     else
         drafts_->remove();
 }

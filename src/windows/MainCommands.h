@@ -136,6 +136,11 @@ private:
     bool isOwnFile(const std::filesystem::path& file) const;
     /// Takes a document the editor handed over as its latest report.
     void take(const std::optional<std::string>& answered);
+    /// The editor's document as the host last had it: a restored draft until the editor
+    /// reports, else the editor's own last report.
+    const std::string& latestDocument() const {
+        return state_.restored() ? *state_.restored() : view_.reportedDocument();
+    }
     /// Asks the question about `document` (nothing: the editor did not hand it over) and
     /// goes on by the answer.
     void decide(Intent intent, const std::optional<std::string>& document,

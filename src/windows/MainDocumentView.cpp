@@ -14,6 +14,10 @@ void MainDocumentView::loadDocument(const std::string& html) {
     window_.Pellam1->loadData(html, false);
 }
 
+const std::string& MainDocumentView::reportedDocument() {
+    return window_.Pellam1->rawHTML();
+}
+
 void MainDocumentView::requestDocument(std::function<void(std::optional<std::string>)> done) {
     // Asked of the page, so edits it has not reported yet are in it, and after any load in
     // flight, so a command never acts on the document the load is replacing.

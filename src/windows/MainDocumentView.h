@@ -13,6 +13,7 @@ public:
 
     void loadDocument(const std::string& html) override;
     /// Asks the editor page for its document as it stands, after any load in flight.
+    const std::string& reportedDocument() override;
     void requestDocument(std::function<void(std::optional<std::string>)> done) override;
     void showView(View view) override;
     void showInPreview(const std::string& html) override;

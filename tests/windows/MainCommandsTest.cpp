@@ -46,15 +46,29 @@ public:
     std::vector<std::string> names; // the names the views were given
     std::string version = "4.22.1 (Standard)";
 
+    // What the editor last reported, as the editor keeps it: its reports and its answers.
+    std::string reported;
+    /// The editor reports `html`; for MainCommands::documentReported.
+    const std::string& reports(std::string html) {
+        reported = std::move(html);
+        return reported;
+    }
+
     void loadDocument(const std::string& html) override { loaded.push_back(html); }
+    const std::string& reportedDocument() override { return reported; }
     void requestDocument(std::function<void(std::optional<std::string>)> done) override {
         calls.push_back("request");
+        auto answered = [this, done = std::move(done)](std::optional<std::string> d) {
+            if (d)
+                reported = *d;
+            done(std::move(d));
+        };
         if (answer == Answer::AtOnce)
-            done(document);
+            answered(document);
         else if (answer == Answer::Never)
-            done(std::nullopt);
+            answered(std::nullopt);
         else
-            waiting.push_back(std::move(done));
+            waiting.push_back(std::move(answered));
     }
     void showView(View view) override {
         calls.push_back(view == View::Editor ? "show editor" : "show preview");
@@ -582,8 +596,8 @@ protected:
         services.clipboard = "<p>opened</p>";
         services.menuAnswers = {"From Clipboard"};
         commands.tsButton_Open_Action();
-        commands.documentReported("<html><body><p>opened</p></body></html>");
-        commands.documentReported(edited);
+        commands.documentReported(view.reports("<html><body><p>opened</p></body></html>"));
+        commands.documentReported(view.reports(edited));
         view.document = edited;
         view.loaded.clear();
         services.menus.clear();
@@ -651,9 +665,9 @@ TEST_F(UnsavedChangesTest, withoutUnsavedChangesNothingIsAsked) {
             services.clipboard = "<p>opened</p>";
             services.menuAnswers = {"From Clipboard"};
             commands.tsButton_Open_Action();
-            commands.documentReported("<html><body><p>opened</p></body></html>");
+            commands.documentReported(view.reports("<html><body><p>opened</p></body></html>"));
             for (const auto& report : reportsAfterLoad)
-                commands.documentReported(report);
+                commands.documentReported(view.reports(report));
             view.document = "<html><body><p>opened</p></body></html>";
             view.loaded.clear();
             r.run(*this);
@@ -733,8 +747,8 @@ TEST_F(UnsavedChangesTest, aSavedDocumentHasNoUnsavedChangesUntilItIsEditedAgain
     EXPECT_FALSE(commands.hasUnsavedChanges());
     commands.tsButton_Clear_Action();
     EXPECT_TRUE(services.saveQuestions.empty());
-    commands.documentReported("<p>cleared</p>");
-    commands.documentReported("<p>typed after clearing</p>");
+    commands.documentReported(view.reports("<p>cleared</p>"));
+    commands.documentReported(view.reports("<p>typed after clearing</p>"));
     EXPECT_TRUE(commands.hasUnsavedChanges());
     // A save that did not happen changes nothing.
     services.menuAnswers = {"To File"};
@@ -750,7 +764,7 @@ TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
     commands.useDrafts(&drafts);
     commands.ck_filename = "notes.html";
     openedAndEdited("<p>one</p>");
-    commands.documentReported("<p>two</p>");
+    commands.documentReported(view.reports("<p>two</p>"));
     view.document = "<p>two</p>";
     ASSERT_EQ(services.delays, (std::vector<int>{MainCommands::draftDelayMilliseconds,
                                                  MainCommands::draftDelayMilliseconds}));
@@ -769,11 +783,11 @@ TEST_F(UnsavedChangesTest, theDraftFollowsTheUnsavedChanges) {
     commands.tsButton_Save_Action();
     EXPECT_FALSE(fs::exists(drafts.file()));
 
-    commands.documentReported("<p>three</p>");
+    commands.documentReported(view.reports("<p>three</p>"));
     commands.sessionEnding();
     // Saved, the document has a file: the draft names all of it.
     EXPECT_EQ(readBytes(drafts.file()), (dir / "notes.html").string() + "\n<p>three</p>");
-    commands.documentReported("<p>two</p>"); // typed back to what was saved
+    commands.documentReported(view.reports("<p>two</p>")); // typed back to what was saved
     EXPECT_FALSE(fs::exists(drafts.file()));
     commands.sessionEnding();
     EXPECT_FALSE(fs::exists(drafts.file()));
@@ -813,7 +827,7 @@ TEST_F(UnsavedChangesTest, theNextStartOffersDraftsLeftBehindAndRestoresOneUnsav
     EXPECT_EQ(commands.ck_filename, "older.html");
     // The editor's form of the restored text is still unsaved work, kept in this program's
     // own draft; the declined draft is gone.
-    commands.documentReported("<html><body><p>older</p></body></html>");
+    commands.documentReported(view.reports("<html><body><p>older</p></body></html>"));
     EXPECT_TRUE(commands.hasUnsavedChanges());
     EXPECT_EQ(readBytes(drafts.file()), "older.html\n<p>older</p>");
     EXPECT_TRUE(RecoveryDrafts(dir / "drafts").orphans().empty());
@@ -830,7 +844,7 @@ TEST_F(UnsavedChangesTest, aDecisionAsksThePageNotTheLastReport) {
         openedAndEdited();
         services.saveAnswers = {WindowServices::SaveAnswer::Discard};
         commands.tsButton_Clear_Action(); // back to a clean document
-        commands.documentReported("<p>cleared</p>");
+        commands.documentReported(view.reports("<p>cleared</p>"));
         view.document = "<p>typed, not reported yet</p>";
         EXPECT_FALSE(commands.hasUnsavedChanges());
         view.loaded.clear();
@@ -852,7 +866,7 @@ TEST_F(UnsavedChangesTest, aPendingOrMissingAnswerNeverLetsAChangeGoUnasked) {
     openedAndEdited();
     services.saveAnswers = {WindowServices::SaveAnswer::Discard};
     commands.tsButton_Clear_Action();
-    commands.documentReported("<p>cleared</p>");
+    commands.documentReported(view.reports("<p>cleared</p>"));
     view.document = "<p>cleared</p>";
     services.saveQuestions.clear();
     view.loaded.clear();
@@ -906,7 +920,8 @@ TEST_F(UnsavedChangesTest, aPendingOrMissingAnswerNeverLetsAChangeGoUnasked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         view.waiting.clear();
-        commands.documentReported("<p>cleared</p>"); // the last report: nothing changed
+        commands.documentReported(
+            view.reports("<p>cleared</p>")); // the last report: nothing changed
         closed = 0;
         services.saveQuestions.clear();
         services.messages.clear();
@@ -962,7 +977,7 @@ TEST_F(UnsavedChangesTest, endingOnASignalDraftsWhatThePageHolds) {
         view.document = "<p>opened</p>";
         ending.editorReady();
         ending.ck_filename = "notes.html";
-        ending.documentReported("<p>edited</p>");
+        ending.documentReported(view.reports("<p>edited</p>"));
         view.document = "<p>typed just now</p>";
         view.answer = FakeView::Answer::Later;
         view.waiting.clear();
@@ -1046,7 +1061,7 @@ TEST_F(UnsavedChangesTest, aDraftThatCannotBeWrittenIsReportedOnce) {
     commands.useDrafts(&drafts);
     commands.editorReady();
     for (const char* typed : {"<p>one</p>", "<p>two</p>"}) {
-        commands.documentReported(typed);
+        commands.documentReported(view.reports(typed));
         view.document = typed;
         services.deferred.back()();
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -1171,7 +1186,7 @@ TEST(CommandTableTest, aDisabledCommandDoesNothingFromAnySurface) {
             SCOPED_TRACE(std::string(c.what) + (fromKey ? " from a key" : " from its button"));
             CommandRig rig;
             rig.view.document = "<p>unsaved</p>";
-            rig.commands.documentReported("<p>unsaved</p>");
+            rig.commands.documentReported(rig.view.reports("<p>unsaved</p>"));
             if (c.inPreview)
                 CommandTable::run(CommandTable::get(CommandId::Preview), rig.commands);
             rig.forget();
