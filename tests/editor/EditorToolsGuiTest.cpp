@@ -271,8 +271,8 @@ TEST_F(EditorTools, theSourceDialogShowsTheWholePageAndItsEditsReachTheHost) {
     ASSERT_TRUE(waitUntil([&] { return seen->changes.size() > before; }));
     ASSERT_TRUE(reported("After"));
     EXPECT_EQ(editor->rawHTML(), "<html>\n<head>\n\t<title>Edited</title>\n</head>\n<body>\n"
-                               "<h1>After</h1>\n\n<p>in the source</p>\n" +
-                                   kFoot);
+                                 "<h1>After</h1>\n\n<p>in the source</p>\n" +
+                                     kFoot);
     EXPECT_TRUE(pageUntil("!CKEDITOR.dialog.getCurrent()"));
 }
 

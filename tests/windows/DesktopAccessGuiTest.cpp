@@ -342,7 +342,8 @@ TEST_F(DesktopAccessTest, aMisspeltWordIsUnderlinedAsItIsTypedAndCtrlRightClickO
                   "ok");
         wxUIActionSimulator sim;
         sim.Text(text.c_str());
-        EXPECT_TRUE(waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), word); }));
+        EXPECT_TRUE(
+            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), word); }));
     };
 
     typeInto("the roses need watering every morning ", "every morning");

@@ -109,8 +109,8 @@ TEST(UnsavedChanges, anEmptyFileIsAnEmptyDocumentAndTypingAfterItIsUnsaved) {
     for (const char* empty : {"empty.html", "bom.html"}) {
         SCOPED_TRACE(empty);
         window->commands().openFile(dir / "old.html");
-        ASSERT_TRUE(
-            waitUntil([&] { return contains(window->controls().Pellam1->rawHTML(), "old words"); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return contains(window->controls().Pellam1->rawHTML(), "old words"); }));
         ASSERT_TRUE(waitUntil([&] { return !window->commands().hasUnsavedChanges(); }));
         // Twice: the second load brings the document that is already there.
         for (int time = 0; time < 2; ++time) {
