@@ -4,20 +4,9 @@
 // (bench/floor.html). No editor runs; a document goes in with document.write, sent with
 // WebKit's own evaluate call.
 
-#include "EditorHost.h"
+#include "PageHost.h"
 
-class wxWebView;
-class wxWebViewEvent;
-
-class FloorHost : public EditorHost {
+class FloorHost : public PageHost {
 public:
-    void create(wxWindow* parent) override;
-    void loadData(const std::string& html) override;
-    wxWebView* webView() const override;
-    void requestData() override;
-
-private:
-    void onMessage(wxWebViewEvent& event);
-    void run(const std::string& script);
-    wxWebView* view_ = nullptr;
+    FloorHost() : PageHost({"floor.html", "", "floorLoad", "floorData();", true}) {}
 };

@@ -1,4 +1,4 @@
-#include "BareHost.h"
+#include "PageHost.h"
 
 #include "EditorText.h"
 
@@ -8,14 +8,14 @@
 #include <wx/stdpaths.h>
 #include <wx/webview.h>
 
-void BareHost::create(wxWindow* parent) {
+void PageHost::create(wxWindow* parent) {
     view_ = wxWebView::New();
     view_->Create(parent, wxID_ANY);
     parent->GetSizer()->Add(view_, 1, wxEXPAND);
     parent->Layout();
     // Registered before the first load, never from a handler: wx runs a script to install it.
     view_->AddScriptMessageHandler("bare");
-    view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &BareHost::onMessage, this);
+    view_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &PageHost::onMessage, this);
     view_->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
         event.Skip();
         if (!event.GetURL().StartsWith("about:") && pageLoaded)
@@ -23,24 +23,20 @@ void BareHost::create(wxWindow* parent) {
     });
     wxFileName page(wxStandardPaths::Get().GetExecutablePath());
     page.AppendDir("bench");
-    page.SetFullName("bare.html");
-    view_->LoadURL(wxFileName::FileNameToURL(page) + (stock_ ? "?stock=1" : ""));
+    page.SetFullName(wxString::FromUTF8(page_.file));
+    view_->LoadURL(wxFileName::FileNameToURL(page) + wxString::FromUTF8(page_.query));
 }
 
-void BareHost::loadData(const std::string& html) {
-    run("myCKE.setData('" + EditorText::jsStringBody(html) + "');");
+void PageHost::loadData(const std::string& html) {
+    run(page_.loadFunction + "('" + EditorText::jsStringBody(html) + "');");
 }
 
-wxWebView* BareHost::webView() const {
-    return view_;
+void PageHost::requestData() {
+    run(page_.reportScript);
 }
 
-void BareHost::requestData() {
-    run("post('ckData=' + myCKE.getData());");
-}
-
-void BareHost::run(const std::string& script) {
-    if (nativeEvaluate_)
+void PageHost::run(const std::string& script) {
+    if (page_.nativeEvaluate)
         webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view_->GetNativeBackend()),
                                             script.data(), static_cast<gssize>(script.size()),
                                             nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -48,7 +44,7 @@ void BareHost::run(const std::string& script) {
         view_->RunScriptAsync(wxString::FromUTF8(script));
 }
 
-void BareHost::onMessage(wxWebViewEvent& event) {
+void PageHost::onMessage(wxWebViewEvent& event) {
     const std::string message = event.GetString().utf8_string();
     if (message.rfind("ckVers=", 0) == 0 && ready)
         ready(message.substr(7));
