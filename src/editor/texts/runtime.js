@@ -208,8 +208,12 @@ function startReportCKE() {
 			enterMode: editor.enterMode
 		}
 	};
+	reportStageMs = [];
 	reportTimer = setTimeout(reportStageCKE, 0);
 }
+
+// How long each stage of the last report took, for whoever measures the page.
+var reportStageMs = [];
 
 function reportStageCKE() {
 	reportTimer = null;
@@ -235,7 +239,9 @@ function reportStageCKE() {
 	} catch (e) {
 		stopped = true;
 	}
-	run.spent += performance.now() - started;
+	var took = performance.now() - started;
+	run.spent += took;
+	reportStageMs.push(Math.round(took));
 	if (stopped || result !== run.data) {
 		// A listener that ends or replaces the conversion: CKEditor's own getData decides.
 		reportRun = null;
