@@ -104,6 +104,10 @@
 			times[n] = Math.round(times[n]);
 		}
 		times.characters = length;
+		// The stages of the page's last report after a rest, each a task of its own.
+		if (Array.isArray(window.reportStageMs)) {
+			times['report stages'] = window.reportStageMs.join(' ');
+		}
 		return JSON.stringify(times);
 	};
 	window.probeReport = function() {

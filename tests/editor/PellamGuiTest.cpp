@@ -599,9 +599,7 @@ TEST_F(PellamGui, aTypingReportIsExactlyGetDataAndWaitsForTheKeysToRest) {
                        "reportWhenIdleCKE(), reportTimer !== null)"),
               "true");
     const size_t held = seen->changes.size();
-    EXPECT_EQ(inEditor("(clearTimeout(reportTimer), lastInputAt = -Infinity, "
-                       "reportWhenIdleCKE(), reportTimer === null)"),
-              "true");
+    inEditor("(clearTimeout(reportTimer), lastInputAt = -Infinity, reportWhenIdleCKE(), 1)");
     ASSERT_TRUE(waitUntil([&] {
         return seen->changes.size() > held &&
                seen->changes.back().find("restabcd") != std::string::npos;
@@ -613,6 +611,106 @@ TEST_F(PellamGui, aTypingReportIsExactlyGetDataAndWaitsForTheKeysToRest) {
                        "new KeyboardEvent('keydown', {bubbles: true, key: 'ArrowLeft'})), "
                        "performance.now() - lastInputAt < 60000)"),
               "true");
+}
+
+// Counts in the page what goes to the host as reports (htmledReports) and answers.
+const char* kCountReports = R"((function() {
+    if (!window.htmledCounting) {
+        window.htmledCounting = true;
+        var send = chunkCKE;
+        chunkCKE = function(data) { ++window.htmledReports; send(data); };
+    }
+    window.htmledReports = 0;
+    return 'counting';
+})())";
+
+// The report after a rest runs CKEditor's conversion a stage per task; a key meanwhile makes
+// it give way unsent, and the next rest reports exactly what getData gives.
+TEST_F(PellamGui, aReportGivesWayToAKeyAndTheNextRestReportsExactlyGetData) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>way</p></body></html>"));
+    ASSERT_EQ(inEditor(kKeyHelpers), "ready");
+    ASSERT_EQ(inEditor(kCountReports), "counting");
+    inEditor("(htmledKey(65, 'a'), htmledKey(66, 'b'), 1)");
+    // The rest is over, the conversion under way; then a key comes.
+    EXPECT_EQ(inEditor("(clearTimeout(reportTimer), lastInputAt = -Infinity, "
+                       "reportWhenIdleCKE(), lastInputAt = performance.now() + 1, "
+                       "reportRun !== null)"),
+              "true");
+    ASSERT_TRUE(waitUntil([] { return inEditor("reportRun === null") == "true"; }));
+    EXPECT_EQ(inEditor("String(htmledReports)"), "0");
+    // Given way, not given up: the report waits for the next rest.
+    EXPECT_EQ(inEditor("reportTimer !== null && sent.count !== editCount"), "true");
+
+    const size_t before = seen->changes.size();
+    inEditor("(clearTimeout(reportTimer), lastInputAt = -Infinity, reportWhenIdleCKE(), 1)");
+    ASSERT_TRUE(waitUntil([&] {
+        return seen->changes.size() > before &&
+               seen->changes.back().find("wayab") != std::string::npos;
+    }));
+    EXPECT_EQ(seen->changes.back(), inEditor("myCKE.getData()"));
+    EXPECT_EQ(inEditor("String(htmledReports)"), "1");
+}
+
+// An answer is the document the host takes; a report of the same state, waiting or under way,
+// is dropped, and a rest with nothing new sends nothing.
+TEST_F(PellamGui, anAnswerDropsTheReportOfTheSameStateAndNothingIsSentTwice) {
+    ASSERT_TRUE(loadAndWait("<html><head><title></title></head><body><p>once</p></body></html>"));
+    ASSERT_EQ(inEditor(kKeyHelpers), "ready");
+    ASSERT_EQ(inEditor(kCountReports), "counting");
+    // No rest ends on its own here: the test says when.
+    inEditor("(reportPause = 3600000, 1)");
+    const struct {
+        const char* name;
+        const char* beforeRequest;
+    } cases[] = {
+        {"a report waiting for the rest", "reportTimer !== null"},
+        {"a report under way",
+         "(clearTimeout(reportTimer), lastInputAt = -Infinity, reportWhenIdleCKE(), "
+         "reportRun !== null)"},
+    };
+    int key = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char letter = static_cast<char>('p' + key);
+        inEditor("(htmledKey(" + std::to_string(80 + key) + ", '" + letter + "'), 1)");
+        ++key;
+        EXPECT_EQ(inEditor(c.beforeRequest), "true");
+        const auto saved = requestAndWait(editor);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, inEditor("myCKE.getData()"));
+        EXPECT_NE(saved->find(std::string(1, letter) + "</p>"), std::string::npos) << *saved;
+        EXPECT_EQ(inEditor("reportTimer === null && reportRun === null"), "true");
+        // A rest now finds the host up to date.
+        inEditor("(lastInputAt = -Infinity, startReportCKE(), 1)");
+        EXPECT_EQ(inEditor("reportTimer === null && reportRun === null"), "true");
+        EXPECT_EQ(inEditor("String(htmledReports)"), "0");
+    }
+    // The same text as the last one sent is not sent again, even after edits that came back
+    // to it: typing and deleting a letter.
+    inEditor("(htmledKey(90, 'z'), htmledKey(8, ''), 1)");
+    inEditor("(cancelReportCKE(), reportNowCKE(), 1)");
+    EXPECT_EQ(inEditor("String(htmledReports)"), "0");
+    EXPECT_EQ(inEditor("sent.count === editCount"), "true");
+    inEditor("(reportPause = 250, 1)");
+}
+
+// CKEditor numbers the source it keeps aside (a script inside an attribute) afresh for each
+// document, so two documents can leave the same markup in the editing frame: the conversion
+// kept from one never answers for the other.
+TEST_F(PellamGui, aConversionKeptFromOneDocumentNeverAnswersForTheNext) {
+    const std::string first =
+        "<html><head><title></title></head><body><p title=\"<script>one</script>\">a</p>"
+        "</body></html>";
+    const std::string second =
+        "<html><head><title></title></head><body><p title=\"<script>two</script>\">a</p>"
+        "</body></html>";
+    ASSERT_TRUE(loadAndWait(first));
+    ASSERT_NE(editor->rawHTML.find("one"), std::string::npos) << editor->rawHTML;
+    ASSERT_TRUE(loadAndWait(second));
+    EXPECT_NE(editor->rawHTML.find("two"), std::string::npos) << editor->rawHTML;
+    const auto saved = requestAndWait(editor);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("two"), std::string::npos) << *saved;
 }
 
 // A document of some megabytes goes into the page in pieces and arrives whole, characters of

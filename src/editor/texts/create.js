@@ -2,10 +2,11 @@ rawData = '';
 myCKE = CKEDITOR.replace('gEditor', {
 	on: {
 		change: function(evt) {
-			reportSoonCKE();
+			changedCKE();
 		},
 		instanceReady: function(evt) {
 			typingRunsCKE(evt.editor);
+			keepConversionsCKE(evt.editor);
 			messageCKE('ckVers=' + CKEDITOR.version);
 			resizeCKE();
 		},
@@ -40,8 +41,10 @@ myCKE = CKEDITOR.replace('gEditor', {
 			if (evt.editor.status === 'ready') {
 				// The load is reported even when it brings the document that was there: the
 				// host takes that report as the new document's unedited state.
-				lastReported = null;
+				sent = { count: -1, data: null };
+				++editCount;
 				loadInFlight = true;
+				forgetConversionCKE();
 				reportSoonCKE();
 			}
 			evt.editor.docType = '';

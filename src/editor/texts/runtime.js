@@ -27,9 +27,9 @@ function chunkCKE(ckData) {
 // keystroke, so a burst of edits gives one report once it is over. The pause stretches with
 // what serialising this document is expected to cost, so it never takes more than a small
 // share of the page's time, however large the document. The cost per character is learnt from
-// the getData calls on sizeable documents, averaged; one far cheaper than expected is one that
-// CKEditor answered from its cache (as it does right after a load), which says nothing of the
-// next and would let a report fall between two keys of a large document.
+// CKEditor's conversions of sizeable documents, averaged; one far cheaper than expected is one
+// that CKEditor answered from its cache (as it does right after a load), which says nothing of
+// the next and would let a report fall between two keys of a large document.
 var reportPause = 250;
 var longestPause = 15000;
 var reportTimer = null;
@@ -37,26 +37,73 @@ var serialiseMsPerChar = 0.0003;
 // The pause the last edit started, for whoever measures the page.
 var lastReportPause = reportPause;
 
-function currentDataCKE() {
-	var started = performance.now();
-	rawData = myCKE.getData();
-	if (rawData.length >= 100000) {
-		var perChar = (performance.now() - started) / rawData.length;
-		if (perChar >= serialiseMsPerChar / 4) {
-			serialiseMsPerChar = (serialiseMsPerChar + perChar) / 2;
-		} else {
-			// Still a hint: a machine far faster than the first guess gets there in time.
-			serialiseMsPerChar *= 0.9;
-		}
+function learnCostCKE(characters, ms) {
+	if (characters < 100000) {
+		return;
 	}
+	var perChar = ms / characters;
+	if (perChar >= serialiseMsPerChar / 4) {
+		serialiseMsPerChar = (serialiseMsPerChar + perChar) / 2;
+	} else {
+		// Still a hint: a machine far faster than the first guess gets there in time.
+		serialiseMsPerChar *= 0.9;
+	}
+}
+
+// Counts the changes CKEditor reports and the documents put in, so the page knows whether the
+// document moved since it last handed it over.
+var editCount = 0;
+// The document the host last got from this page, reports and answers alike, and the count of
+// edits it holds; a new document is news whatever the host had.
+var sent = { count: -1, data: null };
+
+// getData is cheap but for CKEditor's conversion of the editing frame's markup into the
+// document; the last conversion is kept, so a getData of markup that has not moved since (a
+// Save, a draft or a decision after a report, a report after an answer) costs no conversion.
+// Within one document the conversion depends on nothing but that markup; a new document
+// numbers the pieces CKEditor keeps aside (source inside attributes) afresh, so the same
+// markup may stand for other text, and what was kept goes (forgetConversionCKE).
+var lastConversion = { markup: null, data: null };
+
+function forgetConversionCKE() {
+	lastConversion = { markup: null, data: null };
+	cancelReportCKE();
+}
+
+function keepConversionsCKE(editor) {
+	var processor = editor.dataProcessor;
+	var convert = processor.toDataFormat;
+	processor.toDataFormat = function(html, options) {
+		// Other callers (copying, widgets) convert pieces with options of their own.
+		if (options !== undefined || typeof html !== 'string') {
+			return convert.apply(this, arguments);
+		}
+		if (html === lastConversion.markup) {
+			return lastConversion.data;
+		}
+		var started = performance.now();
+		var data = convert.call(this, html);
+		learnCostCKE(html.length, performance.now() - started);
+		lastConversion = { markup: html, data: data };
+		return data;
+	};
+}
+
+function currentDataCKE() {
+	rawData = myCKE.getData();
 	return rawData;
 }
 
-function reportSoonCKE() {
+function cancelReportCKE() {
 	if (reportTimer !== null) {
 		clearTimeout(reportTimer);
 		reportTimer = null;
 	}
+	reportRun = null;
+}
+
+function reportSoonCKE() {
+	cancelReportCKE();
 	// A load under way reports its document once it is in; a report before that would only
 	// serialise a document on its way out, in the middle of the load.
 	if (loadInFlight) {
@@ -65,6 +112,11 @@ function reportSoonCKE() {
 	var expected = serialiseMsPerChar * rawData.length;
 	lastReportPause = Math.min(Math.max(reportPause, 3 * expected), longestPause);
 	reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause);
+}
+
+function changedCKE() {
+	++editCount;
+	reportSoonCKE();
 }
 
 // The report of a burst waits until the user has left the keys and the mouse alone for the
@@ -100,31 +152,139 @@ function reportWhenIdleCKE() {
 		reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause - quiet);
 		return;
 	}
+	startReportCKE();
+}
+
+// A report after a rest never holds a key for long: CKEditor's conversion of a large document
+// takes seconds, so it runs one of its stages (parsing, filtering, writing) per task, and a
+// key that comes meanwhile waits for one stage at most. The report then gives way: it is
+// dropped, and made again once the user rests. Only a getData of markup already converted
+// runs in one piece, and that costs little.
+var reportRun = null;
+
+// The markup getData would convert now, through CKEditor's own steps up to the conversion;
+// null when it cannot be had.
+function markupNowCKE(editor) {
+	var processor = editor.dataProcessor;
+	var convert = processor.toDataFormat;
+	var markup = null;
+	processor.toDataFormat = function(html) {
+		markup = html;
+		return '';
+	};
+	try {
+		editor.editable().getData();
+	} catch (e) {
+		markup = null;
+	} finally {
+		processor.toDataFormat = convert;
+	}
+	return typeof markup === 'string' ? markup : null;
+}
+
+function startReportCKE() {
+	if (sent.count === editCount) {
+		return; // the host has this document already
+	}
+	var editor = myCKE;
+	var events = editor._ && editor._.events && editor._.events.toDataFormat;
+	var markup = markupNowCKE(editor);
+	if (markup === null || markup === lastConversion.markup || !events) {
+		reportNowCKE();
+		return;
+	}
+	// The listeners and the data exactly as CKEditor's own conversion fires them.
+	reportRun = {
+		count: editCount,
+		since: performance.now(),
+		markup: markup,
+		stages: events.listeners.slice(0),
+		next: 0,
+		spent: 0,
+		data: {
+			dataValue: markup,
+			filter: editor.filter,
+			context: editor.editable().getName(),
+			enterMode: editor.enterMode
+		}
+	};
+	reportStageMs = [];
+	reportTimer = setTimeout(reportStageCKE, 0);
+}
+
+// How long each stage of the last report took, for whoever measures the page.
+var reportStageMs = [];
+
+function reportStageCKE() {
+	reportTimer = null;
+	var run = reportRun;
+	if (run === null) {
+		return;
+	}
+	// The user came back, or the document moved: this report gives way.
+	if (lastInputAt > run.since || editCount !== run.count) {
+		reportRun = null;
+		reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause);
+		return;
+	}
+	var editor = myCKE;
+	var stopped = false;
+	var stop = function() {
+		stopped = true;
+	};
+	var started = performance.now();
+	var result = null;
+	try {
+		result = run.stages[run.next++].call(editor, editor, run.data, stop, stop);
+	} catch (e) {
+		stopped = true;
+	}
+	var took = performance.now() - started;
+	run.spent += took;
+	reportStageMs.push(Math.round(took));
+	if (stopped || result !== run.data) {
+		// A listener that ends or replaces the conversion: CKEditor's own getData decides.
+		reportRun = null;
+		reportNowCKE();
+		return;
+	}
+	if (run.next < run.stages.length) {
+		reportTimer = setTimeout(reportStageCKE, 0);
+		return;
+	}
+	reportRun = null;
+	learnCostCKE(run.markup.length, run.spent);
+	lastConversion = { markup: run.markup, data: run.data.dataValue };
+	// CKEditor's own getData, now without a conversion to make.
 	reportNowCKE();
 }
 
 // A report that says nothing new is not sent: a loaded document is reported at once, and the
 // change events that come with the load would otherwise report it again.
-var lastReported = null;
 var loadInFlight = false;
 
 function reportNowCKE() {
-	if (reportTimer !== null) {
-		clearTimeout(reportTimer);
-		reportTimer = null;
-	}
+	cancelReportCKE();
+	var count = editCount;
 	var data = currentDataCKE();
-	if (data === lastReported) {
-		return;
+	if (data !== sent.data) {
+		chunkCKE(data);
 	}
-	lastReported = data;
-	chunkCKE(data);
+	sent = { count: count, data: data };
 }
 
-// The host asks for the document as it is now; the answer carries the host's number. A report
-// still waiting goes out as planned: the host may have given up on this answer.
+// The host asks for the document as it is now; the answer carries the host's number. The host
+// takes the answer as it takes a report, so a report still waiting for the same document
+// would only serialise it again: it is dropped.
 function htmledReport(n) {
-	execHostix('ckDocu=' + n + ':' + currentDataCKE(), '');
+	var count = editCount;
+	var data = currentDataCKE();
+	execHostix('ckDocu=' + n + ':' + data, '');
+	// A load's own report still goes: the host takes it as the new document's unedited state.
+	if (!loadInFlight) {
+		sent = { count: count, data: data };
+		cancelReportCKE();
+	}
 }
 
 // A large document comes in pieces, one script each, so the program's thread never spends long
