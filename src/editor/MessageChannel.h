@@ -29,10 +29,12 @@
 //                                    pieces was dropped): logs "Source?"; scrolls to the end
 //                                    once if loadHTML asked; raises ckLoaded
 //   "ckDocu=" + n + ":" + document   runtime.js, the answer to "htmledReport(n);": taken only
-//                                    while n is pending (n decimal), else dropped. rawHTML :=
-//                                    document and ckDataChanged when it differs from rawHTML;
-//                                    then ckDocument(n, document) for n and for every request
-//                                    whose answer it replaced in the queue
+//                                    while n is pending (n decimal), or once after n was
+//                                    forgotten (then as a report: no ckDocument), else
+//                                    dropped. rawHTML := document and ckDataChanged when it
+//                                    differs from rawHTML; then ckDocument(n, document) for n
+//                                    and for every request whose answer it replaced in the
+//                                    queue
 //   "ckBrows=" + number              tools.js, as CKEditor gets ready and on Browse; number: 1
 //                                    to 9 digits, CKEditor's file-browser callback. The first
 //                                    one after forgetPage (a new page has loaded) names the
@@ -117,7 +119,8 @@ public:
     uint64_t requestDocument();
     /// Documents and commands still waiting to go into the page behind a document in pieces.
     size_t outgoingCount() const { return commands_.outgoingCount(); }
-    /// The request's answer, should it still come, is dropped.
+    /// Nobody waits for the request's answer any more; should it still come, it counts as a
+    /// report.
     void forgetRequest(uint64_t number) { messages_.forgetRequest(number); }
     /// Requests asked and neither answered nor forgotten.
     size_t pendingRequests() const { return messages_.pendingRequests(); }

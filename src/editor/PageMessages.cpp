@@ -25,17 +25,28 @@ PageMessages::PageMessages(WebEngine& engine, PageCommands& replies, const Edito
                            ChannelLimits limits)
     : engine_(engine), replies_(replies), events_(events), limits_(limits) {}
 
+namespace {
+constexpr size_t kMaxRequests = 64;
+}
+
 uint64_t PageMessages::expectAnswer() {
-    constexpr size_t kMaxRequests = 64;
     if (requests_.size() >= kMaxRequests)
-        requests_.erase(requests_.begin());
+        forgetRequest(requests_.front());
     const uint64_t number = ++lastRequest_;
     requests_.push_back(number);
     return number;
 }
 
 void PageMessages::forgetRequest(uint64_t number) {
-    requests_.erase(std::remove(requests_.begin(), requests_.end(), number), requests_.end());
+    const auto pending = std::find(requests_.begin(), requests_.end(), number);
+    if (pending == requests_.end())
+        return;
+    requests_.erase(pending);
+    // The page still answers it, and counts that document as sent: its report of the same
+    // state would never come.
+    if (forgotten_.size() >= kMaxRequests)
+        forgotten_.erase(forgotten_.begin());
+    forgotten_.push_back(number);
 }
 
 std::string PageMessages::tooLarge() const {
@@ -112,18 +123,28 @@ void PageMessages::takeAnswer(std::string_view body) {
             return;
         number = number * 10 + static_cast<uint64_t>(c - '0');
     }
-    const auto pending = std::find(requests_.begin(), requests_.end(), number);
-    if (pending == requests_.end())
+    // An answer nobody waits for any more is taken as the page's report: the page counts it
+    // as sent and will not report the same document again.
+    std::vector<uint64_t> waiting;
+    if (const auto pending = std::find(requests_.begin(), requests_.end(), number);
+        pending != requests_.end()) {
+        requests_.erase(pending);
+        waiting.push_back(number);
+    } else if (const auto late = std::find(forgotten_.begin(), forgotten_.end(), number);
+               late != forgotten_.end()) {
+        forgotten_.erase(late);
+    } else {
         return;
-    requests_.erase(pending);
+    }
     const std::string_view document = body.substr(colon + 1);
     if (document.size() > limits_.maxDocumentBytes) {
         enqueue(Kind::sizeError, tooLarge());
-        enqueue(Kind::refusedAnswer, {}, {number});
+        if (!waiting.empty())
+            enqueue(Kind::refusedAnswer, {}, std::move(waiting));
         return;
     }
     pendingAnswer_.assign(document);
-    enqueue(Kind::answer, {}, {number});
+    enqueue(Kind::answer, {}, std::move(waiting));
 }
 
 void PageMessages::forgetPage() {

@@ -39,7 +39,8 @@ public:
     /// A document request is going to the page: the number its answer will carry (numbers
     /// start at 1 and are never reused). At most 64 wait; a 65th forgets the oldest.
     uint64_t expectAnswer();
-    /// The request's answer, should it still come, is dropped.
+    /// Nobody waits for the request's answer any more: should it still come, its document is
+    /// taken as the page's report, and no answer is raised.
     void forgetRequest(uint64_t number);
     /// Requests asked and neither answered nor forgotten.
     size_t pendingRequests() const { return requests_.size(); }
@@ -91,6 +92,8 @@ private:
     // The waiting answer's document, kept like pendingData_.
     std::string pendingAnswer_;
     std::vector<uint64_t> requests_;
+    // Requests forgotten while their answers may still come (the newest 64).
+    std::vector<uint64_t> forgotten_;
     uint64_t lastRequest_ = 0;
     // The last document raised came with an answer.
     bool answered_ = false;

@@ -61,7 +61,8 @@ public:
     void askPlace() { channel_.askPlace(); }
     /// Puts the user back where a ckPlace said, with the focus in CKEditor.
     void restorePlace(const std::string& place) { channel_.restorePlace(place); }
-    /// Drops the answer to `number` should it still come.
+    /// Nobody waits for the answer to `number` any more; should it still come, it counts as a
+    /// report.
     void forgetRequest(uint64_t number) { channel_.forgetRequest(number); }
     /// Edits the document as the Edit menu asks, in order with everything else sent.
     void edit(PageCommands::Edit command) { channel_.edit(command); }

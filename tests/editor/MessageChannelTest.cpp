@@ -333,18 +333,33 @@ TEST(MessageChannel, anAnswerIsTakenOnlyForAPendingRequestNumber) {
     }
 }
 
-TEST(MessageChannel, anAnswerIsTakenOnceAndAForgottenRequestGetsNone) {
+// The page counts a document it answered with as sent, and does not report it again: an
+// answer that comes after the host stopped waiting is still the page's latest document.
+TEST(MessageChannel, anAnswerIsTakenOnceAndAForgottenRequestsAnswerIsAReport) {
     AnswerRig rig;
+    std::vector<std::string> changes;
+    rig.events.ckDataChanged = [&](const std::string& h) { changes.push_back(h); };
     const uint64_t first = rig.channel.requestDocument();
     const uint64_t second = rig.channel.requestDocument();
     EXPECT_NE(first, second);
     rig.channel.handleChanges("ckDocu=" + std::to_string(first) + ":a");
     rig.channel.handleChanges("ckDocu=" + std::to_string(first) + ":replayed");
     rig.channel.forgetRequest(second);
-    rig.channel.handleChanges("ckDocu=" + std::to_string(second) + ":late");
-    EXPECT_EQ(rig.answers, (std::vector<std::string>{std::to_string(first) + ":a"}));
-    EXPECT_EQ(rig.channel.rawHTML(), "a");
     EXPECT_EQ(rig.channel.pendingRequests(), 0u);
+    rig.channel.handleChanges("ckDocu=" + std::to_string(second) + ":late");
+    rig.channel.handleChanges("ckDocu=" + std::to_string(second) + ":replayed late");
+    EXPECT_EQ(rig.answers, (std::vector<std::string>{std::to_string(first) + ":a"}));
+    EXPECT_EQ(rig.channel.rawHTML(), "late");
+    EXPECT_EQ(changes, (std::vector<std::string>{"a", "late"}));
+
+    // Requests pushed out by newer ones count as forgotten too.
+    AnswerRig crowded;
+    const uint64_t oldest = crowded.channel.requestDocument();
+    for (int i = 0; i < 64; ++i)
+        crowded.channel.requestDocument();
+    crowded.channel.handleChanges("ckDocu=" + std::to_string(oldest) + ":crowded out");
+    EXPECT_TRUE(crowded.answers.empty());
+    EXPECT_EQ(crowded.channel.rawHTML(), "crowded out");
 }
 
 TEST(MessageChannel, anAnswerUpdatesTheDocumentAndRaisesAChangeOnlyWhenItDiffers) {

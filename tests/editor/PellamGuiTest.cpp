@@ -705,9 +705,9 @@ TEST_F(PellamGui, aConversionKeptFromOneDocumentNeverAnswersForTheNext) {
         "<html><head><title></title></head><body><p title=\"<script>two</script>\">a</p>"
         "</body></html>";
     ASSERT_TRUE(loadAndWait(first));
-    ASSERT_NE(editor->rawHTML.find("one"), std::string::npos) << editor->rawHTML;
+    ASSERT_NE(editor->rawHTML().find("one"), std::string::npos) << editor->rawHTML();
     ASSERT_TRUE(loadAndWait(second));
-    EXPECT_NE(editor->rawHTML.find("two"), std::string::npos) << editor->rawHTML;
+    EXPECT_NE(editor->rawHTML().find("two"), std::string::npos) << editor->rawHTML();
     const auto saved = requestAndWait(editor);
     ASSERT_TRUE(saved);
     EXPECT_NE(saved->find("two"), std::string::npos) << *saved;
