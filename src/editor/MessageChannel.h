@@ -12,8 +12,8 @@
 // takes a message only when its source is the top window itself and it carries the mark; a
 // frame's message names that frame as its source and is dropped. The page title carries no
 // messages. The bridge batches what it takes on a later task: of ckResiz, ckData=, ckVers=,
-// ckPrint, ckReady and ckLimit the newest replaces one still waiting, other messages wait in
-// order up to 256, a message longer than the document limit goes out as "ckLimit" alone, and
+// ckPrint and ckLimit the newest replaces one still waiting, other messages (each ckReady
+// among them: each ends a load) wait in order up to 256, a message longer than the document limit goes out as "ckLimit" alone, and
 // after a batch of a mebibyte or more the next one waits 100 ms.
 //
 // ---- page -> host: PageMessages -----------------------------------------------------------
@@ -57,7 +57,8 @@
 //   - at most one message of each kind waits for handling (version, resize, data, print,
 //     ready, size error, answer, browse); a newer one replaces the older, which is dropped, and
 //     goes to the end of the queue. A newer answer replacing an older one answers the older
-//     one's requests as well.
+//     one's requests as well; a ready report replacing another counts for both (up to 1024),
+//     as each ends a load that requests may be waiting for.
 //   - at most 64 document requests are pending; asking beyond that forgets the oldest.
 //   - a message longer than the document limit (64 MiB by default) is not taken: ckError says
 //     so and the last document stays; a refused answer is raised as ckDocument(n, nullptr).

@@ -27,7 +27,9 @@ PageMessages::PageMessages(WebEngine& engine, PageCommands& replies, const Edito
 
 namespace {
 constexpr size_t kMaxRequests = 64;
-}
+// More loads than the host ever has in the page at once.
+constexpr size_t kMaxReadies = 1024;
+} // namespace
 
 uint64_t PageMessages::expectAnswer() {
     if (requests_.size() >= kMaxRequests)
@@ -102,11 +104,15 @@ void PageMessages::enqueue(Kind kind, std::string text, std::vector<uint64_t> re
     // answer is the document as it stood after the older one's request too, so it serves both.
     const auto older = std::find_if(queue_.begin(), queue_.end(),
                                     [kind](const Pending& p) { return p.kind == kind; });
+    size_t readies = 1;
     if (older != queue_.end()) {
         requests.insert(requests.begin(), older->requests.begin(), older->requests.end());
+        // Each ready ends a load of its own, however many wait as one.
+        if (kind == Kind::ready)
+            readies = std::min(older->readies + 1, kMaxReadies);
         queue_.erase(older);
     }
-    queue_.push_back({kind, std::move(text), std::move(requests)});
+    queue_.push_back({kind, std::move(text), std::move(requests), readies});
 }
 
 void PageMessages::takeAnswer(std::string_view body) {
@@ -251,7 +257,8 @@ void PageMessages::handle(Pending& item) {
             replies_.scrollBottom();
         }
         if (events_.ckLoaded)
-            events_.ckLoaded();
+            for (size_t i = 0; i < item.readies; ++i)
+                events_.ckLoaded();
         break;
     case Kind::sizeError:
         // Every report of a document over the limit is refused; the user hears of it once,

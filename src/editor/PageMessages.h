@@ -70,6 +70,9 @@ private:
         std::string text;
         // The requests an answer serves; empty for the other kinds.
         std::vector<uint64_t> requests;
+        // How many ready reports this one stands for: each is the end of a load that requests
+        // may be waiting for.
+        size_t readies = 1;
     };
 
     void enqueue(Kind kind, std::string text = {}, std::vector<uint64_t> requests = {});

@@ -123,6 +123,8 @@ TEST(MessageChannel, aFloodWaitsAsAtMostOneMessageOfEachKindNewestLast) {
     rig.events.ckResized = [&] { order.push_back("resize"); };
     rig.events.ckReady = [&](const std::string& v) { order.push_back("version " + v); };
     rig.events.ckPrint = [&] { order.push_back("print"); };
+    int loaded = 0;
+    rig.events.ckLoaded = [&] { ++loaded; };
     EXPECT_TRUE(rig.channel.post("ckData=first"));
     for (int i = 0; i < 100000; ++i) {
         EXPECT_FALSE(rig.channel.post("ckResiz"));
@@ -133,11 +135,16 @@ TEST(MessageChannel, aFloodWaitsAsAtMostOneMessageOfEachKindNewestLast) {
     rig.channel.post("ckPrint");
     rig.channel.post("ckResiz");
     rig.channel.post("ckPrint");
+    // Three loads ended: what waits for the end of loads hears of each, though they wait as
+    // one message.
+    rig.channel.post("ckReady");
+    rig.channel.post("ckReady");
     rig.channel.post("ckReady");
     EXPECT_EQ(rig.channel.pendingCount(), 5u);
     rig.channel.handlePending();
     EXPECT_EQ(order, (std::vector<std::string>{"data 99999", "version 4", "resize", "print"}));
     EXPECT_EQ(log.count("Source?"), 1);
+    EXPECT_EQ(loaded, 3);
     EXPECT_EQ(rig.channel.pendingCount(), 0u);
     // The next message needs a turn of its own again; noise alone needs none.
     EXPECT_FALSE(rig.channel.post("noise"));

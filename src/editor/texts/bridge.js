@@ -23,7 +23,6 @@
 		'ckData=': true,
 		'ckVers=': true,
 		'ckPrint': true,
-		'ckReady': true,
 		'ckLimit': true
 	};
 	var maxWaiting = 256;
