@@ -13,8 +13,9 @@
 // frame's message names that frame as its source and is dropped. The page title carries no
 // messages. The bridge batches what it takes on a later task: of ckResiz, ckData=, ckVers=,
 // ckPrint and ckLimit the newest replaces one still waiting, other messages (each ckReady
-// among them: each ends a load) wait in order up to 256, a message longer than the document limit goes out as "ckLimit" alone, and
-// after a batch of a mebibyte or more the next one waits 100 ms.
+// among them: each ends a load) wait in order up to 256, a message longer than the document
+// limit goes out as "ckLimit" alone, and after a batch of a mebibyte or more the next one waits
+// 100 ms.
 //
 // ---- page -> host: PageMessages -----------------------------------------------------------
 // A message is one text; its first 7 characters are its key. Sent by the page's own scripts
