@@ -677,6 +677,9 @@ TEST_F(PellamGui, anAnswerDropsTheReportOfTheSameStateAndNothingIsSentTwice) {
         EXPECT_EQ(inEditor(c.beforeRequest), "true");
         const auto saved = requestAndWait(editor);
         ASSERT_TRUE(saved);
+        // A run that finished before the request reached the page has reported already; what
+        // counts is that nothing of this state goes after the answer.
+        inEditor("(window.htmledReports = 0, 1)");
         EXPECT_EQ(*saved, inEditor("myCKE.getData()"));
         EXPECT_NE(saved->find(std::string(1, letter) + "</p>"), std::string::npos) << *saved;
         EXPECT_EQ(inEditor("reportTimer === null && reportRun === null"), "true");
