@@ -43,7 +43,8 @@ void DocumentState::reported(const std::string& document) {
 
 void DocumentState::markClean(const std::string& document, const std::string& latest) {
     baseline_ = fingerprintOf(document);
-    latestDiffers_ = differsFromBaseline(latest);
+    // Both texts are at hand: compared as they are, with no second digest.
+    latestDiffers_ = latest != document;
     unsaved_ = false;
 }
 
