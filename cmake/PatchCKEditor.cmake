@@ -124,6 +124,31 @@ replace_once(
     [==[c&&c.data("cke-table-faked-selection-table",!1);a.fire("unlockSnapshot");]==]
     [==[c&&c.data("cke-table-faked-selection-table",!1);a.fire("unlockSnapshot")}]==])
 
+# Reports: converting the editing frame's markup of a large document takes CKEditor a long
+# while in two places, parsing the markup into its tree and writing the tree out as text; a key
+# that came meanwhile waited for the whole of either. Both can now be done in slices, with
+# exactly the steps of the one-piece run, while the one-piece run stays as it was.
+# The parser stops before a tag when the function it was given as htmledPause says so (never
+# inside raw text), keeps where it was, and goes on from there when parse is called again.
+replace_once(
+    [==[parse:function(e){for(var b,c,l=0,h;b=this._.htmlPartsRegex.exec(e);){]==]
+    [==[parse:function(e){this.htmledPaused=!1;for(var b,c,l=this.htmledAt||0,h;b=!h&&this.htmledPause&&this.htmledPause()?(this.htmledAt=l,this.htmledPaused=!0,null):this._.htmlPartsRegex.exec(e);){]==])
+replace_once(
+    [==[if(e.length>l)this.onText(e.substring(l,e.length))}}}(),CKEDITOR.htmlParser.basicWriter]==]
+    [==[if(!this.htmledPaused&&e.length>l)this.onText(e.substring(l,e.length))}}}(),CKEDITOR.htmlParser.basicWriter]==])
+# fragment.fromHtml, called while CKEDITOR.htmlParser.fragment.htmledSlices holds an object,
+# takes that object (once: any other call parses as before), sets its resume function and
+# returns it in place of the tree. Each call of resume parses until the object's pause says to
+# stop, and returns null then or the finished tree.
+replace_once(
+    [==[r.parse(l);for(k();p!=q;)n(p,p.parent,1);f(q);return q};CKEDITOR.htmlParser.fragment.prototype=]==]
+    [==[var htmledSlices=CKEDITOR.htmlParser.fragment.htmledSlices,htmledEnd=function(){for(k();p!=q;)n(p,p.parent,1);f(q);return q};if(htmledSlices){CKEDITOR.htmlParser.fragment.htmledSlices=null;r.htmledPause=htmledSlices.pause;htmledSlices.resume=function(){r.parse(l);return r.htmledPaused?null:htmledEnd()};return htmledSlices}r.parse(l);return htmledEnd()};CKEDITOR.htmlParser.fragment.prototype=]==])
+# An element writes its start tag through htmledWriteOpen, so that a writer going through a
+# large tree a piece at a time writes start tags exactly as writeHtml does.
+replace_once(
+    "writeHtml:function(a,c){c&&this.filter(c);var e=this.name,\nh=[],m=this.attributes,d,k;a.openTag(e,m);for(d in m)h.push([d,m[d]]);a.sortAttributes&&h.sort(g);d=0;for(k=h.length;d<k;d++)m=h[d],a.attribute(m[0],m[1]);a.openTagClose(e,this.isEmpty);this.writeChildrenHtml(a);this.isEmpty||a.closeTag(e)},"
+    [==[writeHtml:function(a,c){c&&this.filter(c);var e=this.name;this.htmledWriteOpen(a);this.writeChildrenHtml(a);this.isEmpty||a.closeTag(e)},htmledWriteOpen:function(a){var e=this.name,h=[],m=this.attributes,d,k;a.openTag(e,m);for(d in m)h.push([d,m[d]]);a.sortAttributes&&h.sort(g);d=0;for(k=h.length;d<k;d++)m=h[d],a.attribute(m[0],m[1]);a.openTagClose(e,this.isEmpty)},]==])
+
 file(WRITE ${FILE} "${text}")
 file(READ ${FILE} check)
 string(FIND "${check}" "h.htmledName=c" mended)
@@ -131,7 +156,9 @@ string(FIND "${check}" "this.lastKeydownImage=null," lazyImage)
 string(FIND "${check}" "CKEDITOR.htmledGuardFrame(v,a)" frameGuard)
 string(FIND "${check}" "if(!(f&&(a.focused||e))&&!d.length&&!c.length)return;" idleCommit)
 string(FIND "${check}" "e;if(d.count()||c||a.editable().hasClass(" idleClear)
+string(FIND "${check}" "r.htmledPause=htmledSlices.pause;" slicedParse)
+string(FIND "${check}" "htmledWriteOpen:function(a){" slicedWrite)
 if(mended EQUAL -1 OR lazyImage EQUAL -1 OR frameGuard EQUAL -1 OR idleCommit EQUAL -1 OR
-   idleClear EQUAL -1)
+   idleClear EQUAL -1 OR slicedParse EQUAL -1 OR slicedWrite EQUAL -1)
     message(FATAL_ERROR "CKEditor patch did not reach ${FILE}")
 endif()

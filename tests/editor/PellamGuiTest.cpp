@@ -651,6 +651,49 @@ TEST_F(PellamGui, aReportGivesWayToAKeyAndTheNextRestReportsExactlyGetData) {
     EXPECT_EQ(inEditor("String(htmledReports)"), "1");
 }
 
+// A report made in the smallest slices, a tag or a node each, is exactly the text of CKEditor's
+// conversion in one piece, for markup the parser and the writer each treat apart: raw text,
+// preformatted text, comments, source CKEditor sets aside, lists, tables, empty elements and
+// attributes to sort and escape.
+TEST_F(PellamGui, aReportMadeInSlicesIsExactlyTheOnePieceConversion) {
+    const char* documents[] = {
+        "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>T &amp; t</title>"
+        "<style>p > b { color: red }</style></head><body><p id=\"z\" class=\"a\" title='x\"y'>"
+        "one <b>two</b> &amp; &lt;three&gt;&nbsp;</p><hr><p>after<br>break</p></body></html>",
+        "<html><head><title></title></head><body><pre>  first\n\tsecond\n<b>  bold </b>\n</pre>"
+        "<textarea>  raw <b> text </textarea><p>\u00e9t\u00e9 \u2014 \U0001F600</p></body></html>",
+        "<html><head><title></title><script>var s = '<p>';</script></head><body><!-- a note -->"
+        "<p onclick=\"go()\" title=\"<script>one</script>\">a</p><noscript><p>no</p></noscript>"
+        "<!--[if IE]><p>old</p><![endif]--></body></html>",
+        "<html><head><title></title></head><body><ul><li>a<ul><li>b</li><li>c<ol><li>d</li>"
+        "</ol></li></ul></li></ul><table border=\"1\"><caption>k</caption><tbody><tr><th>h</th>"
+        "<td>c<br></td></tr></tbody></table><div><div><p><img src=\"a.png\" alt=\"\"></p></div>"
+        "<p></p><span></span></div>text at the end</body></html>",
+    };
+    inEditor("(reportSliceEvery = 1, reportSliceMs = 0, 1)");
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        ASSERT_TRUE(loadAndWait(document));
+        // The document as loaded, reported again through a report made in slices.
+        ASSERT_EQ(inEditor("(++editCount, sent = {count: -1, data: null}, "
+                           "lastConversion = {markup: null, data: null}, "
+                           "lastInputAt = -Infinity, startReportCKE(), reportRun !== null)"),
+                  "true");
+        ASSERT_TRUE(waitUntil([] { return inEditor("reportRun === null") == "true"; }));
+        // Every stage went through the slices, and the parser and the writer took many.
+        EXPECT_EQ(inEditor("reportStageMs.length === myCKE._.events.toDataFormat.listeners.length "
+                           "&& reportSlices > 2 * reportStageMs.length"),
+                  "true")
+            << *inEditor("reportSlices");
+        const auto sliced = inEditor("sent.data");
+        const auto whole =
+            inEditor("(lastConversion = {markup: null, data: null}, myCKE.getData())");
+        ASSERT_TRUE(sliced && whole);
+        EXPECT_EQ(*sliced, *whole);
+    }
+    inEditor("(reportSliceEvery = 64, reportSliceMs = 10, 1)");
+}
+
 // An answer is the document the host takes; a report of the same state, waiting or under way,
 // is dropped, and a rest with nothing new sends nothing.
 TEST_F(PellamGui, anAnswerDropsTheReportOfTheSameStateAndNothingIsSentTwice) {

@@ -24,7 +24,9 @@ foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<
         "a.fire(\"unlockSnapshot\")}" "v.write(CKEDITOR.htmledGuardFrame(v,a));"
         "function n(a,t){" "c=f(c,M,d),c=k(c,d),c=f(c,E,d)" "c=n(c,d);"
         "a=a.replace(/\\x3c!--[\\s\\S]*?--!?\\x3e/g,"
-        "elementNames:[[/^cke:(object|embed|param|html|body|head|title)$/,\"$1\"],")
+        "elementNames:[[/^cke:(object|embed|param|html|body|head|title)$/,\"$1\"],"
+        "l=this.htmledAt||0,h;b=!h&&this.htmledPause&&" "if(!this.htmledPaused&&e.length>l)"
+        "r.htmledPause=htmledSlices.pause;" "this.htmledWriteOpen(a);this.writeChildrenHtml(a);")
     string(FIND "${mended}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the mended file lacks ${part}")

@@ -156,11 +156,36 @@ function reportWhenIdleCKE() {
 }
 
 // A report after a rest never holds a key for long: CKEditor's conversion of a large document
-// takes seconds, so it runs one of its stages (parsing, filtering, writing) per task, and a
-// key that comes meanwhile waits for one stage at most. The report then gives way: it is
-// dropped, and made again once the user rests. Only a getData of markup already converted
-// runs in one piece, and that costs little.
+// takes seconds, so it runs in slices of a few milliseconds, one per task, and a key that
+// comes meanwhile waits for one slice at most. Its cheap stages (filters) take a slice each;
+// its two long ones, parsing the markup and writing the tree out, are sliced within (both
+// through our patch of ckeditor.js). The report then gives way: it is dropped, and made again
+// once the user rests. Only a getData of markup already converted runs in one piece, and that
+// costs little.
 var reportRun = null;
+var reportRuns = 0;
+// How long a slice may hold the page, and how many tags or nodes go between looks at the clock.
+var reportSliceMs = 10;
+var reportSliceEvery = 64;
+// How each stage of the last report went, for whoever measures the page: its time in
+// milliseconds, and the report's slices and the longest of them.
+var reportStageMs = [];
+var reportSlices = 0;
+var reportLongestSliceMs = 0;
+
+// Slices follow each other through a message channel rather than timers: the engine holds a
+// timer set from a timer for 4 ms at least, which over the slices of a large report adds up.
+var reportChannel = null;
+
+function nextSliceCKE(run) {
+	if (reportChannel === null) {
+		reportChannel = new MessageChannel();
+		reportChannel.port1.onmessage = function(event) {
+			reportSliceCKE(event.data);
+		};
+	}
+	reportChannel.port2.postMessage(run.id);
+}
 
 // The markup getData would convert now, through CKEditor's own steps up to the conversion;
 // null when it cannot be had.
@@ -195,12 +220,22 @@ function startReportCKE() {
 	}
 	// The listeners and the data exactly as CKEditor's own conversion fires them.
 	reportRun = {
+		id: ++reportRuns,
 		count: editCount,
 		since: performance.now(),
 		markup: markup,
 		stages: events.listeners.slice(0),
 		next: 0,
+		// A stage's work spread over slices (parsing, writing), or null.
+		work: null,
+		written: false,
+		converted: false,
+		until: 0,
+		steps: 0,
 		spent: 0,
+		stageMs: [],
+		slices: 0,
+		longest: 0,
 		data: {
 			dataValue: markup,
 			filter: editor.filter,
@@ -208,17 +243,12 @@ function startReportCKE() {
 			enterMode: editor.enterMode
 		}
 	};
-	reportStageMs = [];
-	reportTimer = setTimeout(reportStageCKE, 0);
+	nextSliceCKE(reportRun);
 }
 
-// How long each stage of the last report took, for whoever measures the page.
-var reportStageMs = [];
-
-function reportStageCKE() {
-	reportTimer = null;
+function reportSliceCKE(id) {
 	var run = reportRun;
-	if (run === null) {
+	if (run === null || run.id !== id) {
 		return;
 	}
 	// The user came back, or the document moved: this report gives way.
@@ -227,36 +257,169 @@ function reportStageCKE() {
 		reportTimer = setTimeout(reportWhenIdleCKE, lastReportPause);
 		return;
 	}
-	var editor = myCKE;
-	var stopped = false;
-	var stop = function() {
-		stopped = true;
-	};
-	var started = performance.now();
-	var result = null;
-	try {
-		result = run.stages[run.next++].call(editor, editor, run.data, stop, stop);
-	} catch (e) {
-		stopped = true;
-	}
-	var took = performance.now() - started;
-	run.spent += took;
-	reportStageMs.push(Math.round(took));
-	if (stopped || result !== run.data) {
-		// A listener that ends or replaces the conversion: CKEditor's own getData decides.
+	if (run.converted) {
+		// CKEditor's own getData, now without a conversion to make: a slice of its own, as
+		// taking the markup again costs a little.
 		reportRun = null;
 		reportNowCKE();
 		return;
 	}
-	if (run.next < run.stages.length) {
-		reportTimer = setTimeout(reportStageCKE, 0);
-		return;
+	var started = performance.now();
+	run.until = started + reportSliceMs;
+	run.steps = 0;
+	var stage = run.next;
+	var outcome;
+	try {
+		outcome = run.next < run.stages.length ? sliceOfStageCKE(run) : 'done';
+	} catch (e) {
+		outcome = 'failed';
 	}
-	reportRun = null;
-	learnCostCKE(run.markup.length, run.spent);
-	lastConversion = { markup: run.markup, data: run.data.dataValue };
-	// CKEditor's own getData, now without a conversion to make.
-	reportNowCKE();
+	var took = performance.now() - started;
+	run.spent += took;
+	run.stageMs[stage] = (run.stageMs[stage] || 0) + took;
+	run.slices++;
+	run.longest = Math.max(run.longest, took);
+	reportStageMs = run.stageMs.map(Math.round);
+	reportSlices = run.slices;
+	reportLongestSliceMs = Math.round(run.longest);
+	if (outcome === 'failed') {
+		// A listener that ends or replaces the conversion: CKEditor's own getData decides.
+		reportRun = null;
+		reportNowCKE();
+	} else if (outcome === 'more') {
+		nextSliceCKE(run);
+	} else if (typeof run.data.dataValue !== 'string') {
+		reportRun = null;
+		reportNowCKE();
+	} else {
+		run.converted = true;
+		learnCostCKE(run.markup.length, run.spent);
+		lastConversion = { markup: run.markup, data: run.data.dataValue };
+		nextSliceCKE(run);
+	}
+}
+
+// One slice of the conversion: the rest of a sliced stage, or the next stage. Says 'more' while
+// stages are left, 'done' after the last, 'failed' when the conversion did not go as CKEditor's
+// own does.
+function sliceOfStageCKE(run) {
+	if (run.work !== null) {
+		if (run.work()) {
+			run.work = null;
+		}
+		return 'more';
+	}
+	var editor = myCKE;
+	var stage = run.stages[run.next];
+	var value = run.data.dataValue;
+	// Before the stage that writes the tree out, the tree is written in slices; that stage then
+	// takes the text instead of writing the tree itself.
+	if (!run.written && stage.priority >= 15 && isTreeCKE(value)) {
+		run.written = true;
+		run.work = writeInSlicesCKE(value, editor.dataProcessor.writer, pauseCKE(run));
+		return 'more';
+	}
+	var slices = null;
+	if (stage.priority === 5 && typeof value === 'string') {
+		slices = {
+			pause: pauseCKE(run),
+			resume: null
+		};
+		CKEDITOR.htmlParser.fragment.htmledSlices = slices;
+	}
+	var stopped = false;
+	var stop = function() {
+		stopped = true;
+	};
+	var result;
+	try {
+		result = stage.call(editor, editor, run.data, stop, stop);
+	} finally {
+		CKEDITOR.htmlParser.fragment.htmledSlices = null;
+		run.next++;
+		if (isTreeCKE(value) && value.hasOwnProperty('writeChildrenHtml')) {
+			delete value.writeChildrenHtml; // not taken by this stage: whoever comes writes the tree
+		}
+	}
+	if (stopped || result !== run.data) {
+		return 'failed';
+	}
+	if (slices !== null && slices.resume !== null) {
+		// The parser's tree comes in slices; anyone but this stage taking it is a surprise.
+		if (run.data.dataValue !== slices) {
+			return 'failed';
+		}
+		run.work = function() {
+			var tree = slices.resume();
+			if (tree === null) {
+				return false;
+			}
+			run.data.dataValue = tree;
+			return true;
+		};
+	}
+	return run.next < run.stages.length || run.work !== null ? 'more' : 'done';
+}
+
+function isTreeCKE(value) {
+	return value !== null && typeof value === 'object' && Array.isArray(value.children) &&
+		typeof value.writeChildrenHtml === 'function';
+}
+
+// Whether a sliced stage should stop for now: looked at every so many tags or nodes, and
+// never before the slice has made a step.
+function pauseCKE(run) {
+	return function() {
+		return ++run.steps > 1 && run.steps % reportSliceEvery === 0 &&
+			performance.now() >= run.until;
+	};
+}
+
+// Writes a tree's children as writeChildrenHtml does, with a writer that behaves as `writer`
+// does, a slice per call, as long as `pause` says go on; each call says whether it has finished. An element with children is
+// written as its start tag, its children one by one, and its end tag, exactly the steps of its
+// writeHtml; any other node in one piece. Once finished, the tree's next writeChildrenHtml
+// with `writer` writes the text.
+function writeInSlicesCKE(tree, writer, pause) {
+	var element = CKEDITOR.htmlParser.element.prototype;
+	var own = Object.create(writer);
+	own._ = CKEDITOR.tools.extend({}, writer._); // its own state; the rules are only read
+	own.reset();
+	var stack = [{ node: tree, next: 0 }];
+	return function() {
+		while (stack.length > 0) {
+			if (pause()) {
+				return false;
+			}
+			var top = stack[stack.length - 1];
+			if (top.next < top.node.children.length) {
+				var child = top.node.children[top.next++];
+				if (child.type === CKEDITOR.NODE_ELEMENT && child.writeHtml === element.writeHtml &&
+					child.children.length > 0) {
+					child.htmledWriteOpen(own);
+					stack.push({ node: child, next: 0 });
+				} else {
+					child.writeHtml(own);
+				}
+			} else {
+				stack.pop();
+				if (stack.length > 0 && !top.node.isEmpty) {
+					own.closeTag(top.node.name);
+				}
+			}
+		}
+		var html = own.getHtml(true);
+		var writeChildren = tree.writeChildrenHtml;
+		tree.writeChildrenHtml = function(to) {
+			delete tree.writeChildrenHtml;
+			if (to === writer && arguments.length === 1) {
+				to.write(html);
+			} else {
+				writeChildren.apply(tree, arguments);
+			}
+		};
+		return true;
+	};
 }
 
 // A report that says nothing new is not sent: a loaded document is reported at once, and the
