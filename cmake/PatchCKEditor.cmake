@@ -125,9 +125,9 @@ replace_once(
     [==[c&&c.data("cke-table-faked-selection-table",!1);a.fire("unlockSnapshot")}]==])
 
 # Reports: converting the editing frame's markup of a large document takes CKEditor a long
-# while in two places, parsing the markup into its tree and writing the tree out as text; a key
-# that came meanwhile waited for the whole of either. Both can now be done in slices, with
-# exactly the steps of the one-piece run, while the one-piece run stays as it was.
+# while in three places, parsing the markup into its tree, filtering the tree and writing it out
+# as text; a key that came meanwhile waited for the whole of each. Each can now be done in
+# slices, with exactly the steps of the one-piece run, while the one-piece run stays as it was.
 # The parser stops before a tag when the function it was given as htmledPause says so (never
 # inside raw text), keeps where it was, and goes on from there when parse is called again.
 replace_once(
@@ -149,6 +149,15 @@ replace_once(
     "writeHtml:function(a,c){c&&this.filter(c);var e=this.name,\nh=[],m=this.attributes,d,k;a.openTag(e,m);for(d in m)h.push([d,m[d]]);a.sortAttributes&&h.sort(g);d=0;for(k=h.length;d<k;d++)m=h[d],a.attribute(m[0],m[1]);a.openTagClose(e,this.isEmpty);this.writeChildrenHtml(a);this.isEmpty||a.closeTag(e)},"
     [==[writeHtml:function(a,c){c&&this.filter(c);var e=this.name;this.htmledWriteOpen(a);this.writeChildrenHtml(a);this.isEmpty||a.closeTag(e)},htmledWriteOpen:function(a){var e=this.name,h=[],m=this.attributes,d,k;a.openTag(e,m);for(d in m)h.push([d,m[d]]);a.sortAttributes&&h.sort(g);d=0;for(k=h.length;d<k;d++)m=h[d],a.attribute(m[0],m[1]);a.openTagClose(e,this.isEmpty)},]==])
 
+# Filtering the tree, the third long step, goes element by element the same way: an element
+# filters itself through htmledFilterHead, which gives the context for its children (or false
+# when the element went), and then its children, as its filter did in one call.
+replace_once(
+    [==[filter:function(a,c){var e=this,h,g;c=e.getFilterContext(c);if(!e.parent)a.onRoot(c,e);for(;;){]==]
+    [==[filter:function(a,c){c=this.htmledFilterHead(a,c);if(!1===c)return!1;this.isEmpty||this.filterChildren(a,!1,c);return!0},htmledFilterHead:function(a,c){var e=this,h,g;c=e.getFilterContext(c);if(!e.parent)a.onRoot(c,e);for(;;){]==])
+replace_once(
+    [==[k&&(!1===(g=a.onAttribute(c,e,k,g))?delete h[k]:h[k]=g)}e.isEmpty||this.filterChildren(a,!1,c);return!0},filterChildren:e.filterChildren,]==]
+    [==[k&&(!1===(g=a.onAttribute(c,e,k,g))?delete h[k]:h[k]=g)}return c},filterChildren:e.filterChildren,]==])
 file(WRITE ${FILE} "${text}")
 file(READ ${FILE} check)
 string(FIND "${check}" "h.htmledName=c" mended)
@@ -158,7 +167,8 @@ string(FIND "${check}" "if(!(f&&(a.focused||e))&&!d.length&&!c.length)return;" i
 string(FIND "${check}" "e;if(d.count()||c||a.editable().hasClass(" idleClear)
 string(FIND "${check}" "r.htmledPause=htmledSlices.pause;" slicedParse)
 string(FIND "${check}" "htmledWriteOpen:function(a){" slicedWrite)
+string(FIND "${check}" "htmledFilterHead:function(a,c){" slicedFilter)
 if(mended EQUAL -1 OR lazyImage EQUAL -1 OR frameGuard EQUAL -1 OR idleCommit EQUAL -1 OR
-   idleClear EQUAL -1 OR slicedParse EQUAL -1 OR slicedWrite EQUAL -1)
+   idleClear EQUAL -1 OR slicedParse EQUAL -1 OR slicedWrite EQUAL -1 OR slicedFilter EQUAL -1)
     message(FATAL_ERROR "CKEditor patch did not reach ${FILE}")
 endif()

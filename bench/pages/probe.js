@@ -96,6 +96,10 @@
 			time(CKEDITOR.htmlParser.fragment.prototype, 'writeHtml', 'write'),
 			time(CKEDITOR.dom.element.prototype, 'getOuterHtml', 'raw markup')
 		];
+		// A conversion the page kept would answer without converting.
+		if (window.lastConversion) {
+			window.lastConversion = { markup: null, data: null };
+		}
 		var started = now();
 		var length = editor.getData().length;
 		times.getData = now() - started;
@@ -107,6 +111,9 @@
 		// The stages of the page's last report after a rest, each a task of its own.
 		if (Array.isArray(window.reportStageMs)) {
 			times['report stages'] = window.reportStageMs.join(' ');
+			times['report slices'] = window.reportSlices;
+			times['report longest slice'] = window.reportLongestSliceMs;
+			times['report start to converted'] = window.reportWallMs;
 		}
 		return JSON.stringify(times);
 	};

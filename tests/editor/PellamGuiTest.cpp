@@ -669,6 +669,9 @@ TEST_F(PellamGui, aReportMadeInSlicesIsExactlyTheOnePieceConversion) {
         "</ol></li></ul></li></ul><table border=\"1\"><caption>k</caption><tbody><tr><th>h</th>"
         "<td>c<br></td></tr></tbody></table><div><div><p><img src=\"a.png\" alt=\"\"></p></div>"
         "<p></p><span></span></div>text at the end</body></html>",
+        "<html><head><title></title></head><body><p><a href=\"x.html#y\" target=\"_blank\">l</a>"
+        "<br></p><p><br></p><iframe src=\"about:blank\"></iframe><div style=\"color: red\">"
+        "<h1>h</h1><blockquote><p>q</p></blockquote></div></body></html>",
     };
     inEditor("(reportSliceEvery = 1, reportSliceMs = 0, 1)");
     for (const char* document : documents) {

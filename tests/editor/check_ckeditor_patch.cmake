@@ -26,7 +26,8 @@ foreach(part "split(/[\\s\\/]/)[0]" "h.htmledName=c" "<\\/style(?=[\\s\\/>])" "<
         "a=a.replace(/\\x3c!--[\\s\\S]*?--!?\\x3e/g,"
         "elementNames:[[/^cke:(object|embed|param|html|body|head|title)$/,\"$1\"],"
         "l=this.htmledAt||0,h;b=!h&&this.htmledPause&&" "if(!this.htmledPaused&&e.length>l)"
-        "r.htmledPause=htmledSlices.pause;" "this.htmledWriteOpen(a);this.writeChildrenHtml(a);")
+        "r.htmledPause=htmledSlices.pause;" "this.htmledWriteOpen(a);this.writeChildrenHtml(a);"
+        "c=this.htmledFilterHead(a,c);if(!1===c)return!1;" "h[k]=g)}return c},filterChildren:")
     string(FIND "${mended}" "${part}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "the mended file lacks ${part}")

@@ -39,10 +39,10 @@ bool waitForWrite(RecoveryDrafts& drafts, const std::string& name, const std::st
 
 class RecoveryDraftsTest : public ::testing::Test {
 protected:
-    void SetUp() override { fs::remove_all(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir = fs::temp_directory_path() / ("drafts-unit-" + std::to_string(::getpid())) /
-                   "state" / "drafts";
+    void SetUp() override { fs::remove_all(root); }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root = fs::temp_directory_path() / ("drafts-unit-" + std::to_string(::getpid()));
+    fs::path dir = root / "state" / "drafts";
 };
 
 TEST_F(RecoveryDraftsTest, aDraftIsPrivateAndOfferedOnlyOnceItsProgramHasGone) {

@@ -157,8 +157,8 @@ function reportWhenIdleCKE() {
 
 // A report after a rest never holds a key for long: CKEditor's conversion of a large document
 // takes seconds, so it runs in slices of a few milliseconds, one per task, and a key that
-// comes meanwhile waits for one slice at most. Its cheap stages (filters) take a slice each;
-// its two long ones, parsing the markup and writing the tree out, are sliced within (both
+// comes meanwhile waits for one slice at most. Its cheap stages take a slice each; its three
+// long ones, parsing the markup, filtering the tree and writing it out, are sliced within (all
 // through our patch of ckeditor.js). The report then gives way: it is dropped, and made again
 // once the user rests. Only a getData of markup already converted runs in one piece, and that
 // costs little.
@@ -167,11 +167,12 @@ var reportRuns = 0;
 // How long a slice may hold the page, and how many tags or nodes go between looks at the clock.
 var reportSliceMs = 10;
 var reportSliceEvery = 64;
-// How each stage of the last report went, for whoever measures the page: its time in
-// milliseconds, and the report's slices and the longest of them.
+// How the last report went, for whoever measures the page: each stage's time in milliseconds,
+// the report's slices and the longest of them, and its time from start to converted.
 var reportStageMs = [];
 var reportSlices = 0;
 var reportLongestSliceMs = 0;
+var reportWallMs = 0;
 
 // Slices follow each other through a message channel rather than timers: the engine holds a
 // timer set from a timer for 4 ms at least, which over the slices of a large report adds up.
@@ -228,6 +229,7 @@ function startReportCKE() {
 		next: 0,
 		// A stage's work spread over slices (parsing, writing), or null.
 		work: null,
+		workStage: 0,
 		written: false,
 		converted: false,
 		until: 0,
@@ -267,7 +269,8 @@ function reportSliceCKE(id) {
 	var started = performance.now();
 	run.until = started + reportSliceMs;
 	run.steps = 0;
-	var stage = run.next;
+	// Work spread over slices counts to the stage it belongs to.
+	var stage = run.work !== null ? run.workStage : run.next;
 	var outcome;
 	try {
 		outcome = run.next < run.stages.length ? sliceOfStageCKE(run) : 'done';
@@ -293,6 +296,7 @@ function reportSliceCKE(id) {
 		reportNowCKE();
 	} else {
 		run.converted = true;
+		reportWallMs = Math.round(performance.now() - run.since);
 		learnCostCKE(run.markup.length, run.spent);
 		lastConversion = { markup: run.markup, data: run.data.dataValue };
 		nextSliceCKE(run);
@@ -317,7 +321,22 @@ function sliceOfStageCKE(run) {
 	if (!run.written && stage.priority >= 15 && isTreeCKE(value)) {
 		run.written = true;
 		run.work = writeInSlicesCKE(value, editor.dataProcessor.writer, pauseCKE(run));
+		run.workStage = run.next;
 		return 'more';
+	}
+	// The stage that filters the tree with the data processor's filter does nothing else; the
+	// filtering is done in slices right after it.
+	var filtering = null;
+	if (stage.priority === 10 && isTreeCKE(value)) {
+		var htmlFilter = editor.dataProcessor.htmlFilter;
+		var filterChildren = value.filterChildren;
+		value.filterChildren = function(filter, root) {
+			if (filter === htmlFilter && root === true && arguments.length === 2 && filtering === null) {
+				filtering = filter;
+			} else {
+				filterChildren.apply(value, arguments);
+			}
+		};
 	}
 	var slices = null;
 	if (stage.priority === 5 && typeof value === 'string') {
@@ -337,12 +356,22 @@ function sliceOfStageCKE(run) {
 	} finally {
 		CKEDITOR.htmlParser.fragment.htmledSlices = null;
 		run.next++;
-		if (isTreeCKE(value) && value.hasOwnProperty('writeChildrenHtml')) {
-			delete value.writeChildrenHtml; // not taken by this stage: whoever comes writes the tree
+		if (isTreeCKE(value)) {
+			// Not taken by this stage: whoever comes writes the tree.
+			if (value.hasOwnProperty('writeChildrenHtml')) {
+				delete value.writeChildrenHtml;
+			}
+			if (value.hasOwnProperty('filterChildren')) {
+				delete value.filterChildren;
+			}
 		}
 	}
 	if (stopped || result !== run.data) {
 		return 'failed';
+	}
+	if (filtering !== null) {
+		run.work = filterInSlicesCKE(value, filtering, pauseCKE(run));
+		run.workStage = run.next - 1;
 	}
 	if (slices !== null && slices.resume !== null) {
 		// The parser's tree comes in slices; anyone but this stage taking it is a surprise.
@@ -357,6 +386,7 @@ function sliceOfStageCKE(run) {
 			run.data.dataValue = tree;
 			return true;
 		};
+		run.workStage = run.next - 1;
 	}
 	return run.next < run.stages.length || run.work !== null ? 'more' : 'done';
 }
@@ -375,11 +405,58 @@ function pauseCKE(run) {
 	};
 }
 
+// Filters a tree's children as filterChildren(filter, true) does, a slice per call, as long as
+// `pause` says go on; each call says whether it has finished. An element goes through the first
+// half of its filter (its name, its rules, its attributes), then its children, exactly the
+// steps of its filter; any other node in one piece. A node that went, or was replaced, leaves
+// its place to the next, or to what replaced it, as in filterChildren.
+function filterInSlicesCKE(tree, filter, pause) {
+	var element = CKEDITOR.htmlParser.element.prototype;
+	var stack = [];
+	function enter(node, context, root) {
+		if (node.childrenFilteredBy == filter.id) {
+			return;
+		}
+		context = node.getFilterContext(context);
+		if (root && !node.parent) {
+			filter.onRoot(context, node);
+		}
+		node.childrenFilteredBy = filter.id;
+		stack.push({ node: node, context: context, next: 0 });
+	}
+	enter(tree, undefined, true);
+	return function() {
+		while (stack.length > 0) {
+			if (pause()) {
+				return false;
+			}
+			var top = stack[stack.length - 1];
+			if (top.next >= top.node.children.length) {
+				stack.pop();
+				continue;
+			}
+			var child = top.node.children[top.next];
+			if (child.type === CKEDITOR.NODE_ELEMENT && child.filter === element.filter) {
+				var context = child.htmledFilterHead(filter, top.context);
+				if (context !== false) {
+					top.next++;
+					if (!child.isEmpty) {
+						enter(child, context, false);
+					}
+				}
+			} else if (child.filter(filter, top.context) !== false) {
+				top.next++;
+			}
+		}
+		return true;
+	};
+}
+
 // Writes a tree's children as writeChildrenHtml does, with a writer that behaves as `writer`
-// does, a slice per call, as long as `pause` says go on; each call says whether it has finished. An element with children is
-// written as its start tag, its children one by one, and its end tag, exactly the steps of its
-// writeHtml; any other node in one piece. Once finished, the tree's next writeChildrenHtml
-// with `writer` writes the text.
+// does, a slice per call, as long as `pause` says go on; each call says whether it has
+// finished. An element with children is written as its start tag, its children one by one, and
+// its end tag, exactly the steps of its writeHtml; any other node in one piece. Once finished,
+// the tree's next writeChildrenHtml with `writer` writes the text.
 function writeInSlicesCKE(tree, writer, pause) {
 	var element = CKEDITOR.htmlParser.element.prototype;
 	var own = Object.create(writer);
