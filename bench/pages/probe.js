@@ -108,6 +108,19 @@
 			times[n] = Math.round(times[n]);
 		}
 		times.characters = length;
+		// The filter pass over one tree, in one piece and walked as a report slices it.
+		if (typeof window.filterInSlicesCKE === 'function') {
+			var markup = markupNowCKE(editor);
+			var processor = editor.dataProcessor;
+			var tree = CKEDITOR.htmlParser.fragment.fromHtml(markup, 'body');
+			var at = now();
+			tree.filterChildren(processor.htmlFilter, true);
+			times['filter pass, one piece'] = Math.round(now() - at);
+			tree = CKEDITOR.htmlParser.fragment.fromHtml(markup, 'body');
+			at = now();
+			window.filterInSlicesCKE(tree, processor.htmlFilter, function() { return false; })();
+			times['filter pass, walked'] = Math.round(now() - at);
+		}
 		// The stages of the page's last report after a rest, each a task of its own.
 		if (Array.isArray(window.reportStageMs)) {
 			times['report stages'] = window.reportStageMs.join(' ');

@@ -273,7 +273,7 @@ function reportSliceCKE(id) {
 	var stage = run.work !== null ? run.workStage : run.next;
 	var outcome;
 	try {
-		outcome = run.next < run.stages.length ? sliceOfStageCKE(run) : 'done';
+		outcome = run.work !== null || run.next < run.stages.length ? sliceOfStageCKE(run) : 'done';
 	} catch (e) {
 		outcome = 'failed';
 	}
