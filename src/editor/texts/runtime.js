@@ -227,7 +227,7 @@ function startReportCKE() {
 		markup: markup,
 		stages: events.listeners.slice(0),
 		next: 0,
-		// A stage's work spread over slices (parsing, writing), or null.
+		// A stage's work spread over slices (parsing, filtering, writing), or null.
 		work: null,
 		workStage: 0,
 		written: false,
